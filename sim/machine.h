@@ -1,0 +1,202 @@
+// The simulated PC: a Trigem 88II/BC-88 with its MC146818 behind E0h/E1h, DOS,
+// a video adapter with its BIOS data and display memory, and a keyboard. Both
+// engines drive it: the native build through src/platform/sim, pcsim from the
+// CPU emulator's interrupt and port hooks. Requests arrive at register level,
+// as the real program makes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// A run that the machine cannot go on with: an unknown request, a key that
+// never comes, a program that runs away. The message names what happened.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Registers {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0;
+  std::uint16_t ds = 0, es = 0;
+  bool carry = false;
+};
+
+inline std::uint8_t high(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
+inline std::uint8_t low(std::uint16_t word) { return static_cast<std::uint8_t>(word); }
+inline void set_high(std::uint16_t& word, std::uint8_t value) {
+  word = static_cast<std::uint16_t>((word & 0x00FF) | (value << 8));
+}
+inline void set_low(std::uint16_t& word, std::uint8_t value) {
+  word = static_cast<std::uint16_t>((word & 0xFF00) | value);
+}
+
+// ---- The clock chip ----
+
+struct PortAccess {
+  bool write;
+  std::uint16_t port;
+  std::uint8_t value;
+  bool operator==(const PortAccess& other) const {
+    return write == other.write && port == other.port && value == other.value;
+  }
+};
+
+struct ClockChip {
+  bool present = true;                     // false: every port reads FFh
+  std::array<std::uint8_t, 64> registers{};  // raw bytes; index 0Ah bit 7 is computed
+  std::uint8_t selected = 0;
+  // Reads of register 0Ah that still find the update in progress; when the
+  // window closes the chip counts one second (unless SET stops it).
+  int update_window = 0;
+};
+
+// ---- DOS ----
+
+enum class Device : std::uint8_t { console, file, nul, printer };
+
+struct Date {
+  std::uint16_t year = 1980;
+  std::uint8_t month = 1, day = 1;
+  bool operator==(const Date& o) const { return year == o.year && month == o.month && day == o.day; }
+};
+
+struct Time {
+  std::uint8_t hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+  bool operator==(const Time& o) const {
+    return hours == o.hours && minutes == o.minutes && seconds == o.seconds &&
+           hundredths == o.hundredths;
+  }
+};
+
+// A device or disk behind redirected standard output that starts failing.
+struct OutputFault {
+  long fails_from_write = -1;  // index of the first write (40h or 06h) that fails; -1 never
+  long failing_writes = -1;    // how many writes fail from there; -1 all of them
+  bool on_disk = false;
+  std::uint8_t code = 0x02;    // DI for the critical-error handler
+};
+
+struct Dos {
+  std::uint8_t major = 3, minor = 30;
+  Date date;
+  Time time;
+  Device input = Device::console;
+  Device output = Device::console;
+  std::vector<std::uint8_t> output_bytes;  // what reached a redirected file or printer
+  std::size_t output_capacity = std::numeric_limits<std::size_t>::max();  // disk space left
+  OutputFault output_fault;
+  long output_writes = 0;  // writes attempted on redirected output
+  bool break_check = false;
+  std::deque<std::uint8_t> type_ahead;          // keys typed before the program starts
+  std::deque<std::uint8_t> keys_after_flush;    // keys that arrive only after a flush
+  bool paused = false;                          // the closing prompt's pause ran
+  bool ended = false;
+  int exit_code = -1;  // -1: ended without a code (INT 20h)
+  std::uint16_t top_of_memory = 0xA000;  // paragraph, PSP offset 2
+  std::vector<std::string> requests;     // every request served, in order ("21/2A", "10/02")
+};
+
+// ---- Video ----
+
+enum class Adapter : std::uint8_t { mda, cga, ega, vga };
+
+constexpr std::uint32_t kBiosData = 0x400;
+// Offsets in the BIOS data area that the video BIOS keeps.
+constexpr std::uint32_t kBdaMode = 0x49;
+constexpr std::uint32_t kBdaColumns = 0x4A;     // word
+constexpr std::uint32_t kBdaPageSize = 0x4C;    // word
+constexpr std::uint32_t kBdaPageStart = 0x4E;   // word
+constexpr std::uint32_t kBdaCursors = 0x50;     // 8 words: column, row
+constexpr std::uint32_t kBdaCursorShape = 0x60; // word: end line, start line
+constexpr std::uint32_t kBdaActivePage = 0x62;
+constexpr std::uint32_t kBdaRows = 0x84;        // rows - 1 (EGA and VGA)
+
+struct Video {
+  Adapter adapter = Adapter::vga;
+  long bells = 0;
+};
+
+// ---- The machine ----
+
+constexpr std::uint32_t kMemorySize = 0x100000;
+constexpr std::uint16_t kProgramSegment = 0x1000;  // where the PSP stands
+constexpr std::uint16_t kEnvironmentSegment = 0x0F00;
+
+struct Machine {
+  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(kMemorySize);
+  ClockChip chip;
+  Dos dos;
+  Video video;
+  std::vector<PortAccess> port_log;  // every IN and OUT, in order
+  // Called when DOS must ask the program's critical-error handler (vector
+  // 24h); gets AH and DI, returns the handler's answer in AL (0 ignore,
+  // 1 retry, 2 abort, 3 fail). The engine that runs the program sets it.
+  std::function<std::uint8_t(Machine&, std::uint8_t ah, std::uint16_t di)> call_critical_error;
+};
+
+// Memory by segment and offset.
+std::uint8_t& byte_at(Machine& machine, std::uint16_t segment, std::uint16_t offset);
+std::uint16_t word_at(const Machine& machine, std::uint32_t linear);
+void set_word_at(Machine& machine, std::uint32_t linear, std::uint16_t value);
+
+// ---- Setting a machine up ----
+
+// A Trigem PC just switched on: the vector table's defaults (BIOS and DOS
+// entries, none in the program's segment), a VGA adapter in mode 3 with 25
+// rows, a blank screen, the cursor at the top left, DOS 3.30 at 01-01-1980
+// 00:00:00, standard input and output the console. The chip is left to
+// set_chip_time.
+void power_on(Machine& machine);
+
+// The video adapter in a text mode (0, 1, 2, 3 or 7) with `rows` rows, the
+// screen blank, the cursor at (row, column), 0-based.
+void set_text_mode(Machine& machine, std::uint8_t mode, std::uint8_t rows);
+void place_cursor(Machine& machine, std::uint8_t row, std::uint8_t column);
+// Writes `text` at a 0-based row of page 0 with attribute 07h (a screen that
+// the command processor left behind).
+void write_screen_row(Machine& machine, std::uint8_t row, const std::string& text);
+
+// The chip's date and time registers, packed BCD, with the year register at
+// 90h, as a Trigem PC keeps them; status registers as the BIOS sets them.
+void set_chip_time(Machine& machine, std::uint8_t month, std::uint8_t day, std::uint8_t hours,
+                   std::uint8_t minutes, std::uint8_t seconds);
+
+// A PSP at kProgramSegment as DOS builds it: INT 20h at 0, the top of memory
+// at 2, the environment at 2Ch, the command tail (length byte at 80h, the
+// bytes from 81h as given, up to 127). The tail is copied byte for byte:
+// DOS's carriage return is part of it.
+void build_psp(Machine& machine, const std::vector<std::uint8_t>& tail);
+// The usual tail for a typed argument: the bytes, then a carriage return.
+std::vector<std::uint8_t> typed_tail(const std::string& argument);
+
+// ---- What the program reaches ----
+
+// INT 10h, 16h, 20h and 21h. An unknown request throws Failure naming it.
+void interrupt(Machine& machine, std::uint8_t number, Registers& registers);
+std::uint8_t port_in(Machine& machine, std::uint16_t port);
+void port_out(Machine& machine, std::uint16_t port, std::uint8_t value);
+
+// ---- Reading a machine back ----
+
+// The characters of a 0-based row of the active page, trailing blanks kept.
+std::string screen_row(const Machine& machine, std::uint8_t row);
+std::uint8_t screen_rows(const Machine& machine);
+std::uint8_t screen_columns(const Machine& machine);
+bool cursor_visible(const Machine& machine);
+
+// The chip writes in order: register and value of every data-port write.
+struct ChipWrite {
+  std::uint8_t reg;
+  std::uint8_t value;
+  bool operator==(const ChipWrite& o) const { return reg == o.reg && value == o.value; }
+};
+std::vector<ChipWrite> chip_writes(const Machine& machine);
+
+}  // namespace sim

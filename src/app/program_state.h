@@ -1,0 +1,16 @@
+// The program's state, global for the whole run.
+#pragma once
+
+#include "runtime/text.h"
+
+namespace app {
+
+extern runtime::Text arg_text;
+extern runtime::Text date_slots[4];
+extern runtime::Text time_slots[4];
+
+// " ------------------------------------------": frames the banner and ends
+// every report, copy and error message.
+runtime::TextView rule_line();
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// Register access to the clock chip.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/text.h"
+
+namespace rtc {
+
+// Waits, bounded, while the chip updates, then reads register r (a real,
+// converted with round_to_int16; its low byte selects the register).
+std::int32_t read_register(float r);
+// Writes the low byte of round_to_int16(value) to register r.
+void write_register(float r, double value);
+
+// The SET bit around writing the date and time: the chip stops counting, so
+// no update can carry into the middle of the writes. Every end of the program
+// clears a SET bit that stop_updates set.
+void stop_updates();
+void resume_updates();
+
+// The two-digit register text: upper-case hexadecimal digits, "0" first below 10h.
+runtime::Text HEX2(std::int32_t value);
+
+}  // namespace rtc

@@ -1,0 +1,25 @@
+// Console output: the text screen inside a window above the last row, or
+// standard output with CR LF line ends when it is redirected.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/text.h"
+
+namespace runtime {
+
+// Reads the display and the route; false when the console cannot be set up.
+bool console_start();
+// Puts the cursor back on, after the output, when there was any on the screen.
+void console_end();
+
+void put_text(TextView text);
+void put_line(TextView text);
+void put_number(std::int16_t value);
+void put_number(float value);
+
+// After text written through DOS: the console takes the display's cursor as
+// its own, so it stays in step with the screen.
+void console_follow_display();
+
+}  // namespace runtime

@@ -1,0 +1,44 @@
+// Run-time errors: the report and the end they lead to.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/location.h"
+
+namespace runtime {
+
+// Numbers of the run-time errors this layer can report.
+enum ErrorNumber : std::uint8_t {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kDivisionByZero = 11,
+  kOutOfStringSpace = 14,
+  kStringFormulaTooComplex = 16,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kDeviceIoError = 57,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+};
+
+// Prints the report for `number` at `where` and ends the program through the
+// closing sequence with the error pending.
+[[noreturn]] void raise_error(std::uint8_t number, Location where);
+
+// The same, with the location of the service's caller.
+[[noreturn]] void raise_error_from(std::uint8_t number, const void* caller);
+
+// After a DOS request that may have met a critical error: when the handler
+// recorded one, reports it as the matching device or disk error.
+void check_critical_error(const void* caller);
+
+// The report's message for a number; "Unprintable error" for one not known.
+const char* error_message(std::uint8_t number);
+
+// The device or disk error number for what DOS gave the critical-error handler.
+std::uint8_t critical_error_number(bool on_disk, std::uint8_t code);
+
+}  // namespace runtime

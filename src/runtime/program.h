@@ -1,0 +1,32 @@
+// Start-up and the orderly end of the program.
+#pragma once
+
+#include <cstdint>
+
+namespace runtime {
+
+// What the exit code tells a batch file.
+enum ExitCode : std::uint8_t {
+  kExitDone = 0,              // did what it was asked
+  kExitCheckFailed = 1,       // the utility's own checks ended it
+  kExitRuntimeError = 2,      // a run-time error report ended it
+  kExitStartupFailure = 3,    // the layer could not start
+  kExitLowestLayerFault = 255,
+};
+
+// Runs start-up, then `driver`; never returns. The driver ends the program
+// through end_program.
+[[noreturn]] void start_program(void (*driver)());
+
+// The closing sequence with no error pending.
+[[noreturn]] void end_program(ExitCode code = kExitDone);
+
+// Something to undo on every end, such as a stopped clock chip; one at a time,
+// nullptr to clear. It runs first in the closing sequence.
+void set_end_action(void (*action)());
+
+// Whether standard input and standard output are the console, fixed at start-up.
+bool input_is_console();
+bool output_is_console();
+
+}  // namespace runtime
