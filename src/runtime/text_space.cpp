@@ -1,0 +1,86 @@
+// The text space as a chain of blocks that fill the region end to end. Each
+// block starts with a one-word header: its size in bytes, header included,
+// always even, with bit 0 set while the block is in use. A block number is
+// the offset of its data from the region's start, so it is never 0.
+#include "runtime/text_space.h"
+
+namespace runtime {
+namespace {
+
+constexpr std::uint16_t kHeader = 2;
+constexpr std::uint16_t kInUse = 1;
+// Below this there is no room for the texts of a run.
+constexpr std::uint16_t kSmallestSpace = 256;
+
+std::uint8_t* space_start = nullptr;
+std::uint16_t space_size = 0;
+
+std::uint16_t header_at(std::uint16_t at) {
+  std::uint16_t header;
+  __builtin_memcpy(&header, space_start + at, sizeof header);
+  return header;
+}
+
+void set_header(std::uint16_t at, std::uint16_t header) {
+  __builtin_memcpy(space_start + at, &header, sizeof header);
+}
+
+std::uint16_t block_size(std::uint16_t header) {
+  return header & ~kInUse;
+}
+
+}  // namespace
+
+bool text_space_start(std::uint8_t* start, std::uint16_t size) {
+  space_start = start;
+  space_size = 0;
+  if (start == nullptr || size < kSmallestSpace) return false;
+  space_size = size & ~1u;
+  set_header(0, space_size);
+  return true;
+}
+
+std::uint16_t text_space_take(std::uint16_t size) {
+  const std::uint32_t needed = (size + kHeader + 1u) & ~1u;
+  for (std::uint16_t at = 0; at < space_size; at += block_size(header_at(at))) {
+    const std::uint16_t header = header_at(at);
+    if ((header & kInUse) != 0 || header < needed) continue;
+    if (header > needed) set_header(at + needed, header - needed);
+    set_header(at, needed | kInUse);
+    return at + kHeader;
+  }
+  return 0;
+}
+
+// A free block never stands beside another free block: the released one is
+// merged with the free block before it and the free block after it.
+void text_space_release(std::uint16_t block) {
+  if (block == 0) return;
+  const std::uint16_t released = block - kHeader;
+  set_header(released, block_size(header_at(released)));
+  std::uint16_t at = 0;
+  while (at <= released) {
+    const std::uint16_t header = header_at(at);
+    const std::uint16_t next = at + block_size(header);
+    if ((header & kInUse) == 0 && next < space_size && (header_at(next) & kInUse) == 0) {
+      set_header(at, header + header_at(next));
+      continue;
+    }
+    at = next;
+  }
+}
+
+std::uint8_t* text_space_bytes(std::uint16_t block) {
+  return space_start + block;
+}
+
+std::uint16_t text_space_free() {
+  std::uint16_t free = 0;
+  for (std::uint16_t at = 0; at < space_size; at += block_size(header_at(at))) {
+    const std::uint16_t header = header_at(at);
+    if ((header & kInUse) == 0) free += header - kHeader;
+  }
+  return free;
+}
+
+}  // namespace runtime
