@@ -68,12 +68,12 @@ bool read_date_text(TextView text, platform::DosDate* date) {
   std::uint8_t year_start = 0;
   if (read_field(reading, &month) == 0 || !read_separator(reading, '-', '/')) return false;
   if (read_field(reading, &day) == 0 || !read_separator(reading, '-', '/')) return false;
-  const int year_digits = read_field(reading, &year_start);
-  if (year_digits == 0) return false;
+  if (read_field(reading, &year_start) == 0) return false;
   std::uint16_t year = static_cast<std::uint16_t>(1900 + year_start);
   if (!at_end(reading)) {
+    // Two more digits make four: a one-digit field always stops at a non-digit.
     std::uint8_t year_end = 0;
-    if (year_digits != 2 || read_field(reading, &year_end) != 2) return false;
+    if (read_field(reading, &year_end) != 2) return false;
     year = static_cast<std::uint16_t>(year_start * 100 + year_end);
   }
   *date = {year, month, day};
