@@ -17,7 +17,8 @@ constexpr std::uint8_t kMonth = 0x08;
 constexpr std::uint8_t kYear = 0x09;
 
 constexpr std::uint8_t kStatusA = 0x0A;
-constexpr std::uint8_t kUpdateInProgress = 0x80;  // the date and time are changing: reads are undefined
+constexpr std::uint8_t kUpdateInProgress =
+    0x80;  // the date and time are changing: reads are undefined
 
 constexpr std::uint8_t kStatusB = 0x0B;
 constexpr std::uint8_t kSet = 0x80;  // stops updates while the time is written

@@ -1,0 +1,62 @@
+#include "rtc/clock_chip.h"
+
+#include "platform/platform.h"
+#include "rtc/registers.h"
+#include "runtime/conversions.h"
+#include "runtime/program.h"
+
+namespace rtc {
+namespace {
+
+std::uint8_t low_byte(std::int16_t value) {
+  return static_cast<std::uint8_t>(value);
+}
+
+std::uint8_t read_byte(std::uint8_t index) {
+  return platform::read_indexed_port(kIndexPort, kDataPort, index);
+}
+
+void write_byte(std::uint8_t index, std::uint8_t value) {
+  platform::write_indexed_port(kIndexPort, kDataPort, index, value);
+}
+
+// While the chip updates, its date and time registers are undefined.
+void wait_while_updating() {
+  for (int poll = 0; poll < kUpdatePolls; ++poll) {
+    if (!(read_byte(kStatusA) & kUpdateInProgress)) return;
+  }
+}
+
+}  // namespace
+
+std::int32_t read_register(float r) {
+  const std::uint8_t index = low_byte(runtime::round_to_int16(r));
+  wait_while_updating();
+  return read_byte(index);
+}
+
+void write_register(float r, double value) {
+  write_byte(low_byte(runtime::round_to_int16(r)), low_byte(runtime::round_to_int16(value)));
+}
+
+void stop_updates() {
+  write_byte(kStatusB, read_byte(kStatusB) | kSet);
+  // An end between the writes (a device failing while progress is shown)
+  // must not leave the chip stopped.
+  runtime::set_end_action(resume_updates);
+}
+
+void resume_updates() {
+  runtime::set_end_action(nullptr);
+  write_byte(kStatusB, read_byte(kStatusB) & ~kSet);
+}
+
+runtime::Text HEX2(std::int32_t value) {
+  runtime::Text digits = runtime::hex_text(value);
+  const float length = runtime::text_length(digits);
+  if (length == 1) return runtime::concat_text(runtime::literal("0"), digits);
+  if (length == 2) return digits;
+  return runtime::Text();
+}
+
+}  // namespace rtc

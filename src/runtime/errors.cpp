@@ -1,0 +1,99 @@
+#include "runtime/errors.h"
+
+#include "platform/platform.h"
+#include "runtime/closing.h"
+#include "runtime/console.h"
+
+namespace runtime {
+namespace {
+
+struct Message {
+  std::uint8_t number;
+  const char* text;
+};
+
+constexpr Message kMessages[] = {
+    {kIllegalFunctionCall, "Illegal function call"},
+    {kOverflow, "Overflow"},
+    {kDivisionByZero, "Division by zero"},
+    {kOutOfStringSpace, "Out of string space"},
+    {kStringFormulaTooComplex, "String formula too complex"},
+    {kDeviceTimeout, "Device timeout"},
+    {kDeviceFault, "Device fault"},
+    {kOutOfPaper, "Out of paper"},
+    {kDeviceIoError, "Device I/O error"},
+    {kDeviceUnavailable, "Device unavailable"},
+    {kPermissionDenied, "Permission denied"},
+    {kDiskNotReady, "Disk not ready"},
+    {kDiskMediaError, "Disk-media error"},
+};
+
+// Four upper-case hexadecimal digits, leading zeros kept.
+void write_word(std::uint16_t value) {
+  char digits[5];
+  for (int i = 3; i >= 0; --i) {
+    digits[i] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  }
+  digits[4] = 0;
+  write_direct(digits);
+}
+
+}  // namespace
+
+const char* error_message(std::uint8_t number) {
+  for (const Message& message : kMessages) {
+    if (message.number == number) return message.text;
+  }
+  return "Unprintable error";
+}
+
+std::uint8_t critical_error_number(bool on_disk, std::uint8_t code) {
+  switch (code) {
+    case 0x00:  // write-protected disk
+      return kPermissionDenied;
+    case 0x01:  // unknown unit
+      return kDeviceUnavailable;
+    case 0x02:  // not ready: a drive, or a device that does not answer
+      return on_disk ? kDiskNotReady : kDeviceTimeout;
+    case 0x04:  // CRC error
+    case 0x06:  // seek error
+    case 0x07:  // unknown medium
+    case 0x08:  // sector not found
+      return kDiskMediaError;
+    case 0x09:  // printer out of paper
+      return kOutOfPaper;
+    case 0x0A:  // write fault
+    case 0x0B:  // read fault
+      return kDeviceFault;
+    default:  // unknown command, bad request, general failure
+      return kDeviceIoError;
+  }
+}
+
+void raise_error(std::uint8_t number, Location where) {
+  // A device that keeps failing while the report is written must not start
+  // a second report: the end that is under way finishes.
+  if (closing()) close_program(true, kExitRuntimeError);
+  write_direct("\r\n");
+  write_direct(error_message(number));
+  write_direct(" in module KELDOR   at address ");
+  write_word(where.segment);
+  write_direct(":");
+  write_word(where.offset);
+  write_direct("\r\n");
+  close_program(true, kExitRuntimeError);
+}
+
+void raise_error_from(std::uint8_t number, const void* caller) {
+  raise_error(number, location_of(caller));
+}
+
+void check_critical_error(const void* caller) {
+  const platform::CriticalError error = platform::take_critical_error();
+  if (error.pending && !closing()) {
+    raise_error(critical_error_number(error.on_disk, error.code), location_of(caller));
+  }
+}
+
+}  // namespace runtime

@@ -1,0 +1,163 @@
+#include "runtime/program.h"
+
+#include "platform/platform.h"
+#include "runtime/closing.h"
+#include "runtime/console.h"
+#include "runtime/text_space.h"
+
+namespace runtime {
+namespace {
+
+constexpr std::uint16_t kFirstSupportedDos = 2 * 256 + 10;
+
+struct SavedHandler {
+  std::uint8_t vector;
+  platform::Handler own;
+  platform::FarPointer previous;
+};
+
+// How far start-up went, so every end gives back exactly what it changed.
+struct StartState {
+  bool handlers_replaced;
+  bool break_check_switched;
+  bool saved_break_check;
+  bool input_console;
+  bool output_console;
+};
+
+// The steps of the closing sequence; a step that has run is not run again,
+// so an end that is interrupted resumes where it stopped.
+enum ClosingStep : std::uint8_t {
+  kRunning,
+  kEndAction,
+  kPrompt,
+  kConsoleEnd,
+  kHandlersRestored,
+  kBreakCheckRestored,
+};
+
+SavedHandler saved_handlers[] = {
+    {platform::kDivideFaultVector, platform::Handler::divide_fault, {0, 0}},
+    {platform::kOverflowVector, platform::Handler::overflow, {0, 0}},
+    {platform::kCriticalErrorVector, platform::Handler::critical_error, {0, 0}},
+};
+
+StartState start_state;
+ClosingStep closing_step = kRunning;
+void (*end_action)() = nullptr;
+
+bool is_console(std::uint16_t handle) {
+  const std::uint16_t info = platform::device_information(handle);
+  return (info & platform::kDeviceCharacter) &&
+         (info & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput));
+}
+
+void replace_handlers() {
+  for (SavedHandler& handler : saved_handlers) {
+    handler.previous = platform::get_vector(handler.vector);
+    platform::set_vector(handler.vector, platform::own_handler(handler.own));
+  }
+  start_state.handlers_replaced = true;
+}
+
+void restore_handlers() {
+  if (!start_state.handlers_replaced) return;
+  for (const SavedHandler& handler : saved_handlers) {
+    platform::set_vector(handler.vector, handler.previous);
+  }
+}
+
+bool enter_step(ClosingStep step) {
+  if (closing_step >= step) return false;
+  closing_step = step;
+  return true;
+}
+
+void closing_prompt() {
+  write_direct("\r\nHit any key to return to system");
+  platform::pause();
+  platform::flush_and_read_key();
+  write_direct("\r\n");
+}
+
+[[noreturn]] void startup_failure(const char* message) {
+  write_direct("\r\n");
+  write_direct(message);
+  write_direct("\r\n");
+  close_program(false, kExitStartupFailure);
+}
+
+}  // namespace
+
+bool closing() {
+  return closing_step != kRunning;
+}
+
+bool input_is_console() {
+  return start_state.input_console;
+}
+bool output_is_console() {
+  return start_state.output_console;
+}
+
+void set_end_action(void (*action)()) {
+  end_action = action;
+}
+
+void write_direct(const char* text) {
+  for (; *text; ++text) platform::direct_console_output(static_cast<std::uint8_t>(*text));
+  // The report goes through DOS, which may move the display's cursor and
+  // scroll the screen: the console follows it.
+  console_follow_display();
+}
+
+void close_program(bool error_pending, ExitCode code) {
+  if (enter_step(kEndAction) && end_action) {
+    void (*action)() = end_action;
+    end_action = nullptr;
+    action();
+  }
+  if (enter_step(kPrompt) && error_pending && start_state.input_console &&
+      start_state.output_console) {
+    closing_prompt();
+  }
+  if (enter_step(kConsoleEnd)) console_end();
+  // The handlers go back before the break check: with the check on again, a
+  // typed-ahead Ctrl-C could end the program at the next DOS call and leave
+  // the vectors pointing into freed memory.
+  if (enter_step(kHandlersRestored)) restore_handlers();
+  if (enter_step(kBreakCheckRestored) && start_state.break_check_switched) {
+    platform::set_break_check(start_state.saved_break_check);
+  }
+  platform::terminate(code);
+}
+
+void end_program(ExitCode code) {
+  close_program(false, code);
+}
+
+void start_program(void (*driver)()) {
+  start_state = StartState{};
+  closing_step = kRunning;
+  end_action = nullptr;
+
+  const platform::DosVersion version = platform::dos_version();
+  if (version.major < 2) platform::terminate_without_code();
+  if (version.major * 256 + version.minor < kFirstSupportedDos) {
+    startup_failure("Requires DOS 2.10 or later");
+  }
+  replace_handlers();
+  if (!console_start()) startup_failure("Error during run-time initialization");
+  const platform::Region memory = platform::free_memory();
+  if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
+  start_state.output_console = is_console(1);
+  start_state.input_console = is_console(0);
+  start_state.saved_break_check = platform::break_check();
+  platform::set_break_check(false);
+  start_state.break_check_switched = true;
+
+  driver();
+  end_program();
+}
+
+}  // namespace runtime

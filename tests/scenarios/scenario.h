@@ -1,0 +1,39 @@
+// Whole-program runs: a machine and a raw command tail, and what the run must
+// leave behind. One table, run by every engine.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/machine.h"
+
+namespace scenarios {
+
+struct Scenario {
+  std::string name;
+  std::vector<std::uint8_t> tail;            // the PSP's bytes from 81h
+  std::function<void(sim::Machine&)> setup;  // on top of the table's base machine
+  // The screen's rows from the top, trailing blanks dropped; rows not listed
+  // must be blank. Left empty when standard output is redirected.
+  std::vector<std::string> screen;
+  std::string stream;  // the bytes of redirected standard output
+  int exit_code = 0;   // -1: ended without a code
+  sim::Date date_after;
+  sim::Time time_after;
+  std::vector<sim::ChipWrite> chip_writes;
+  bool prompt_paused = false;  // the closing prompt's pause ran
+};
+
+// The base machine of the table: a Trigem PC with the chip at 14 April (year
+// register 90h), 12:34:56, DOS at 01-01-1980 00:00:00, VGA 80x25, the cursor
+// at the top left, standard input and output the console.
+void base_machine(sim::Machine& machine);
+
+const std::vector<Scenario>& scenario_table();
+
+// The run-time error report's location is the engine's own; both the
+// expectations and the outcomes carry it as "####:####".
+std::string mask_locations(std::string text);
+
+}  // namespace scenarios

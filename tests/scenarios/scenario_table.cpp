@@ -1,0 +1,371 @@
+#include <regex>
+
+#include "scenario.h"
+
+namespace scenarios {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kRule = " ------------------------------------------";
+
+Lines banner() {
+  return {"",
+          "",
+          kRule,
+          "      Quorvane Ver 1.0a",
+          "           Battery clock utility",
+          "         (MC146818 Address E0h/E1h)",
+          kRule};
+}
+
+Lines report(const std::string& rtc_date, const std::string& dos_date, const std::string& rtc_time,
+             const std::string& dos_time) {
+  return {"  [DATE] RTC: " + rtc_date + "   DOS: " + dos_date,
+          "  [TIME] RTC: " + rtc_time + "     DOS: " + dos_time, kRule};
+}
+
+Lines first_report() {
+  return report("04-14-1990", "01-01-1980", "12:34:56", "00:00:00");
+}
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::uint8_t> bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+std::string crlf(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The chip writes of a copy into the chip that finds DOS at the given BCD
+// date and time: SET on, year 90h, month, day, hours, minutes, seconds, SET off.
+std::vector<sim::ChipWrite> chip_copy(std::uint8_t month, std::uint8_t day, std::uint8_t hours,
+                                      std::uint8_t minutes, std::uint8_t seconds) {
+  return {{0x0B, 0x82},  {0x09, 0x90},    {0x08, month},   {0x07, day},
+          {0x04, hours}, {0x02, minutes}, {0x00, seconds}, {0x0B, 0x02}};
+}
+
+std::function<void(sim::Machine&)> chip_register(std::uint8_t reg, std::uint8_t value) {
+  return [=](sim::Machine& m) { m.chip.registers[reg] = value; };
+}
+
+const std::string kReport5 = "Illegal function call in module KELDOR   at address ####:####";
+
+std::vector<Scenario> build_table() {
+  const sim::Date dos_start{1980, 1, 1};
+  const sim::Time midnight{0, 0, 0, 0};
+  std::vector<Scenario> table;
+  auto add = [&table](Scenario s) { table.push_back(std::move(s)); };
+
+  // ---- Reports without a copy ----
+  add({"no_argument",
+       sim::typed_tail(""),
+       nullptr,
+       banner() + first_report(),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+  add({"mode_letter_other_than_r_or_s",
+       sim::typed_tail(" X"),
+       nullptr,
+       banner() + first_report(),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+  add({"wrong_length_argument",
+       sim::typed_tail("AB"),
+       nullptr,
+       banner() + Lines{"  [DATE] RTC: Wrong expression( 2 ) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"seven_character_argument",
+       sim::typed_tail("R 20245"),
+       nullptr,
+       banner() + Lines{"  [DATE] RTC: Wrong expression( 7 ) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"tab_before_r_is_kept",
+       bytes("\tR\r"),
+       nullptr,
+       banner() + Lines{"  [DATE] RTC: Wrong expression( 2 ) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"year_register_not_bcd",
+       sim::typed_tail(""),
+       chip_register(0x09, 0x9A),
+       banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 9 : 9A) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"month_register_not_bcd",
+       sim::typed_tail(""),
+       chip_register(0x08, 0xA0),
+       banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 8 : A0) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"date_register_checked_before_argument",
+       sim::typed_tail("ABC"),
+       chip_register(0x07, 0xFF),
+       banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 7 : FF) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"minute_register_60_passes",
+       sim::typed_tail(""),
+       chip_register(0x02, 0x60),
+       banner() + report("04-14-1990", "01-01-1980", "12:60:56", "00:00:00"),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+  add({"minute_register_61_fails",
+       sim::typed_tail(""),
+       chip_register(0x02, 0x61),
+       banner() + Lines{"  [DATE] RTC: 04-14-1990   DOS: 01-01-1980",
+                        "  [TIME] RTC: Wrong RTC Time( 2 : 61) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+
+  // ---- Copy into DOS ----
+  const Lines copied_to_dos = banner() + first_report() +
+                              Lines{"  Set Date & Time to DOS...Done!", kRule} +
+                              report("04-14-1990", "04-14-2023", "12:34:56", "12:34:56");
+  add({"r_copies_chip_into_dos",
+       sim::typed_tail(" r  "),
+       nullptr,
+       copied_to_dos,
+       "",
+       0,
+       {2023, 4, 14},
+       {12, 34, 56, 0},
+       {}});
+  add({"r_nul_x_is_r",
+       bytes("r\0x\r"),
+       nullptr,
+       copied_to_dos,
+       "",
+       0,
+       {2023, 4, 14},
+       {12, 34, 56, 0},
+       {}});
+  add({"r_with_year",
+       sim::typed_tail("R 2024"),
+       nullptr,
+       banner() + first_report() + Lines{"  Set Date & Time to DOS...Done!", kRule} +
+           report("04-14-1990", "04-14-2024", "12:34:56", "12:34:56"),
+       "",
+       0,
+       {2024, 4, 14},
+       {12, 34, 56, 0},
+       {}});
+  add({"seconds_letter_ends_the_field",
+       sim::typed_tail("R"),
+       chip_register(0x00, 0x3F),
+       banner() + report("04-14-1990", "01-01-1980", "12:34:3F", "00:00:00") +
+           Lines{"  Set Date & Time to DOS...Done!", kRule} +
+           report("04-14-1990", "04-14-2023", "12:34:3F", "12:34:03"),
+       "",
+       0,
+       {2023, 4, 14},
+       {12, 34, 3, 0},
+       {}});
+
+  // ---- Refusals in the copy into DOS: error 5 and the closing prompt ----
+  auto refused = [](std::function<void(sim::Machine&)> chip) {
+    return [chip](sim::Machine& m) {
+      chip(m);
+      m.dos.keys_after_flush = {'x'};
+    };
+  };
+  add({"refused_date",
+       sim::typed_tail("R"),
+       refused(chip_register(0x07, 0x1A)),
+       banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
+           Lines{"  Set Date & Time to DOS", kReport5, "", "Hit any key to return to system"},
+       "",
+       2,
+       dos_start,
+       midnight,
+       {},
+       true});
+  add({"refused_time_keeps_new_date",
+       sim::typed_tail("R"),
+       refused(chip_register(0x02, 0x60)),
+       banner() + report("04-14-1990", "01-01-1980", "12:60:56", "00:00:00") +
+           Lines{"  Set Date & Time to DOS.", kReport5, "", "Hit any key to return to system"},
+       "",
+       2,
+       {2023, 4, 14},
+       midnight,
+       {},
+       true});
+  add({"refused_argument_year",
+       sim::typed_tail("R2024X"),
+       refused([](sim::Machine&) {}),
+       banner() + first_report() +
+           Lines{"  Set Date & Time to DOS", kReport5, "", "Hit any key to return to system"},
+       "",
+       2,
+       dos_start,
+       midnight,
+       {},
+       true});
+  add({"refused_with_input_redirected_has_no_prompt",
+       sim::typed_tail("R"),
+       [](sim::Machine& m) {
+         m.chip.registers[0x07] = 0x1A;
+         m.dos.input = sim::Device::nul;
+       },
+       banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
+           Lines{"  Set Date & Time to DOS", kReport5},
+       "",
+       2,
+       dos_start,
+       midnight,
+       {}});
+
+  // ---- Copy into the chip ----
+  add({"s_copies_dos_into_chip",
+       sim::typed_tail("s"),
+       [](sim::Machine& m) {
+         m.dos.date = {2023, 12, 31};
+         m.dos.time = {23, 59, 58, 0};
+       },
+       banner() + report("04-14-1990", "12-31-2023", "12:34:56", "23:59:58") +
+           Lines{"  Set Date & Time to RTC...Done!", kRule} +
+           report("12-31-1990", "12-31-2023", "23:59:58", "23:59:58"),
+       "",
+       0,
+       {2023, 12, 31},
+       {23, 59, 58, 0},
+       chip_copy(0x12, 0x31, 0x23, 0x59, 0x58)});
+  add({"s_with_year_keeps_only_s", sim::typed_tail("s 2024"), nullptr,
+       banner() + first_report() + Lines{"  Set Date & Time to RTC...Done!", kRule} +
+           report("01-01-1990", "01-01-1980", "00:00:00", "00:00:00"),
+       "", 0, dos_start, midnight, chip_copy(0x01, 0x01, 0x00, 0x00, 0x00)});
+
+  // ---- Redirected output ----
+  add({"redirected_report",
+       sim::typed_tail(""),
+       [](sim::Machine& m) { m.dos.output = sim::Device::file; },
+       {},
+       crlf(banner() + first_report()),
+       0,
+       dos_start,
+       midnight,
+       {}});
+  add({"redirected_wrong_expression",
+       sim::typed_tail("ABC"),
+       [](sim::Machine& m) { m.dos.output = sim::Device::file; },
+       {},
+       crlf(banner() + Lines{"  [DATE] RTC: Wrong expression( 3 ) !!", kRule}),
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"redirected_refusal_ends_with_report",
+       sim::typed_tail("R"),
+       [](sim::Machine& m) {
+         m.dos.output = sim::Device::file;
+         m.chip.registers[0x07] = 0x1A;
+       },
+       {},
+       crlf(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00")) +
+           "  Set Date & Time to DOS\r\n" + kReport5 + "\r\n",
+       2,
+       dos_start,
+       midnight,
+       {}});
+
+  // ---- The screen ----
+  add({"forty_columns",
+       sim::typed_tail(""),
+       [](sim::Machine& m) { sim::set_text_mode(m, 1, 25); },
+       Lines{"", "", " " + std::string(39, '-'), "---", "      Quorvane Ver 1.0a",
+             "           Battery clock utility", "         (MC146818 Address E0h/E1h)",
+             std::string(" ") + std::string(39, '-'), "---",
+             "  [DATE] RTC: 04-14-1990   DOS: ", "01-01-1980",
+             "  [TIME] RTC: 12:34:56     DOS: 00:00:00", " " + std::string(39, '-'), "---"},
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+
+  // ---- Start-up ----
+  add({"dos_2_00_is_refused",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.dos.major = 2;
+         m.dos.minor = 0;
+       },
+       Lines{"", "Requires DOS 2.10 or later"},
+       "",
+       3,
+       dos_start,
+       midnight,
+       {}});
+  add({"dos_1_ends_without_a_word",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.dos.major = 1;
+         m.dos.minor = 10;
+       },
+       {},
+       "",
+       -1,
+       dos_start,
+       midnight,
+       {}});
+  return table;
+}
+
+}  // namespace
+
+void base_machine(sim::Machine& machine) {
+  sim::power_on(machine);
+  sim::set_chip_time(machine, 0x04, 0x14, 0x12, 0x34, 0x56);
+}
+
+const std::vector<Scenario>& scenario_table() {
+  static const std::vector<Scenario> table = build_table();
+  return table;
+}
+
+std::string mask_locations(std::string text) {
+  static const std::regex location("at address [0-9A-F]{4}:[0-9A-F]{4}");
+  return std::regex_replace(text, location, "at address ####:####");
+}
+
+}  // namespace scenarios

@@ -1,0 +1,284 @@
+#include "pcsim/options.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "pcsim/engine.h"
+
+namespace pcsim {
+namespace {
+
+struct BadOption : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int number(const std::string& text, int base, int lowest, int highest, const char* what) {
+  std::size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(text, &used, base);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value < lowest || value > highest) {
+    throw BadOption(std::string(what) + " out of form or range: '" + text + "'");
+  }
+  return value;
+}
+
+int in_range(int value, int lowest, int highest, const char* what) {
+  if (value < lowest || value > highest) {
+    throw BadOption(std::string(what) + " out of range: " + std::to_string(value));
+  }
+  return value;
+}
+
+// Splits "a<sep>b<sep>c" into exactly `count` numbers.
+std::vector<int> fields(const std::string& text, char separator, std::size_t count, int base,
+                        const char* what) {
+  std::vector<int> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    values.push_back(number(text.substr(start, end - start), base, 0, 0xFFFF, what));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (values.size() != count)
+    throw BadOption(std::string(what) + " needs " + std::to_string(count) + " fields: '" + text +
+                    "'");
+  return values;
+}
+
+std::uint8_t bcd(int value) {
+  return static_cast<std::uint8_t>((value / 10) * 16 + value % 10);
+}
+
+sim::Device device(const std::string& text) {
+  static const std::map<std::string, sim::Device> devices = {{"console", sim::Device::console},
+                                                             {"file", sim::Device::file},
+                                                             {"nul", sim::Device::nul},
+                                                             {"printer", sim::Device::printer}};
+  const auto found = devices.find(text);
+  if (found == devices.end()) throw BadOption("unknown device '" + text + "'");
+  return found->second;
+}
+
+sim::Adapter adapter(const std::string& text) {
+  static const std::map<std::string, sim::Adapter> adapters = {{"mda", sim::Adapter::mda},
+                                                               {"cga", sim::Adapter::cga},
+                                                               {"ega", sim::Adapter::ega},
+                                                               {"vga", sim::Adapter::vga}};
+  const auto found = adapters.find(text);
+  if (found == adapters.end()) throw BadOption("unknown adapter '" + text + "'");
+  return found->second;
+}
+
+void keys(std::deque<std::uint8_t>& queue, const std::string& text) {
+  queue.insert(queue.end(), text.begin(), text.end());
+}
+
+// Hex pairs, for a tail with bytes a shell cannot type: "720078 0D".
+std::vector<std::uint8_t> hex_bytes(const std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  std::string digits;
+  for (char c : text) {
+    if (c != ' ') digits += c;
+  }
+  if (digits.size() % 2) throw BadOption("--tail-hex needs pairs of hex digits");
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(number(digits.substr(i, 2), 16, 0, 255, "byte")));
+  }
+  return bytes;
+}
+
+struct Setting {
+  const char* name;
+  const char* argument;  // nullptr: a flag
+  const char* help;
+  std::function<void(sim::Machine&, Options&, const std::string&)> apply;
+};
+
+// Video state the options collect and apply together once all are read.
+struct VideoChoice {
+  int mode = 3;
+  int rows = 25;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  bool set = false;
+};
+VideoChoice video_choice;
+
+const std::vector<Setting>& settings() {
+  static const std::vector<Setting> table = {
+      {"--help", nullptr, "show this text",
+       [](sim::Machine&, Options& o, const std::string&) { o.help = true; }},
+      {"--chip-date", "MM-DD", "the chip's month and day registers (packed BCD)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         const std::vector<int> f = fields(v, '-', 2, 10, "--chip-date");
+         m.chip.registers[0x08] = bcd(in_range(f[0], 1, 12, "month"));
+         m.chip.registers[0x07] = bcd(in_range(f[1], 1, 31, "day"));
+       }},
+      {"--chip-time", "HH:MM:SS", "the chip's hour, minute and second registers",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         const std::vector<int> f = fields(v, ':', 3, 10, "--chip-time");
+         m.chip.registers[0x04] = bcd(in_range(f[0], 0, 23, "hours"));
+         m.chip.registers[0x02] = bcd(in_range(f[1], 0, 59, "minutes"));
+         m.chip.registers[0x00] = bcd(in_range(f[2], 0, 59, "seconds"));
+       }},
+      {"--chip-reg", "RR=VV", "one raw chip register, both in hex (repeatable): 09=9A",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         const std::vector<int> f = fields(v, '=', 2, 16, "--chip-reg");
+         m.chip.registers[in_range(f[0], 0, 63, "register")] =
+             static_cast<std::uint8_t>(in_range(f[1], 0, 255, "value"));
+       }},
+      {"--chip-updating", "N", "the chip's update cycle lasts N polls of register 0Ah",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         m.chip.update_window = number(v, 10, 0, 1000000, "--chip-updating");
+       }},
+      {"--no-chip", nullptr, "no chip at E0h/E1h: every port reads FFh",
+       [](sim::Machine& m, Options&, const std::string&) { m.chip.present = false; }},
+      {"--dos-date", "MM-DD-YYYY", "the DOS date (default 01-01-1980)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         const std::vector<int> f = fields(v, '-', 3, 10, "--dos-date");
+         m.dos.date = {static_cast<std::uint16_t>(f[2]), static_cast<std::uint8_t>(f[0]),
+                       static_cast<std::uint8_t>(f[1])};
+       }},
+      {"--dos-time", "HH:MM:SS.hh", "the DOS time (default 00:00:00.00)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         const std::size_t dot = v.find('.');
+         const std::vector<int> f = fields(v.substr(0, dot), ':', 3, 10, "--dos-time");
+         const int hundredths =
+             dot == std::string::npos ? 0 : number(v.substr(dot + 1), 10, 0, 99, "hundredths");
+         m.dos.time = {static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]),
+                       static_cast<std::uint8_t>(f[2]), static_cast<std::uint8_t>(hundredths)};
+       }},
+      {"--dos-version", "M.mm", "the DOS version (default 3.30)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         const std::vector<int> f = fields(v, '.', 2, 10, "--dos-version");
+         m.dos.major = static_cast<std::uint8_t>(in_range(f[0], 0, 255, "major"));
+         m.dos.minor = static_cast<std::uint8_t>(in_range(f[1], 0, 99, "minor"));
+       }},
+      {"--memory", "SEGMENT", "top of the memory DOS gives the program, hex paragraph (A000)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         m.dos.top_of_memory =
+             static_cast<std::uint16_t>(number(v, 16, sim::kProgramSegment, 0xFFFF, "--memory"));
+       }},
+      {"--stdin", "DEVICE", "standard input: console, file, nul or printer",
+       [](sim::Machine& m, Options&, const std::string& v) { m.dos.input = device(v); }},
+      {"--stdout", "DEVICE", "standard output: console, file, nul or printer",
+       [](sim::Machine& m, Options&, const std::string& v) { m.dos.output = device(v); }},
+      {"--disk-space", "BYTES", "room left on the disk of redirected output",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         m.dos.output_capacity =
+             static_cast<std::size_t>(number(v, 10, 0, 0x7FFFFFFF, "--disk-space"));
+       }},
+      {"--break", "on|off", "the DOS break check before the run (default off)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         if (v != "on" && v != "off") throw BadOption("--break takes on or off");
+         m.dos.break_check = v == "on";
+       }},
+      {"--keys", "TEXT", "keys typed before the program starts",
+       [](sim::Machine& m, Options&, const std::string& v) { keys(m.dos.type_ahead, v); }},
+      {"--keys-later", "TEXT", "keys that arrive only after the type-ahead is flushed",
+       [](sim::Machine& m, Options&, const std::string& v) { keys(m.dos.keys_after_flush, v); }},
+      {"--adapter", "KIND", "video adapter: mda, cga, ega or vga (default vga)",
+       [](sim::Machine& m, Options&, const std::string& v) {
+         m.video.adapter = adapter(v);
+         if (m.video.adapter == sim::Adapter::mda && !video_choice.set) video_choice.mode = 7;
+         video_choice.set = true;
+       }},
+      {"--mode", "N", "video mode, hex: 0, 1, 2, 3 or 7 (text), others as the adapter allows",
+       [](sim::Machine&, Options&, const std::string& v) {
+         video_choice.mode = number(v, 16, 0, 0x13, "--mode");
+         video_choice.set = true;
+       }},
+      {"--rows", "N", "text rows: 25, 43 (EGA, VGA) or 50 (VGA)",
+       [](sim::Machine&, Options&, const std::string& v) {
+         video_choice.rows = number(v, 10, 1, 60, "--rows");
+         video_choice.set = true;
+       }},
+      {"--cursor", "ROW,COL", "the cursor where the command processor left it, 0-based",
+       [](sim::Machine&, Options&, const std::string& v) {
+         const std::vector<int> f = fields(v, ',', 2, 10, "--cursor");
+         video_choice.cursor_row = f[0];
+         video_choice.cursor_column = f[1];
+         video_choice.set = true;
+       }},
+      {"--tail-hex", "HEX", "the raw command tail from offset 81h, in hex pairs (with its 0D)",
+       [](sim::Machine&, Options& o, const std::string& v) { o.tail = hex_bytes(v); }},
+  };
+  return table;
+}
+
+}  // namespace
+
+bool parse_options(int argc, char** argv, sim::Machine& machine, Options& options,
+                   std::string& error) {
+  video_choice = VideoChoice{};
+  options.tail = sim::typed_tail("");
+  try {
+    int index = 1;
+    for (; index < argc; ++index) {
+      const std::string name = argv[index];
+      if (name == "--") break;
+      const Setting* setting = nullptr;
+      for (const Setting& candidate : settings()) {
+        if (name == candidate.name) setting = &candidate;
+      }
+      if (!setting) throw BadOption("unknown option '" + name + "'");
+      std::string value;
+      if (setting->argument) {
+        if (++index == argc) throw BadOption(name + " needs " + setting->argument);
+        value = argv[index];
+      }
+      setting->apply(machine, options, value);
+    }
+    if (index < argc) {
+      // As DOS keeps what was typed after the program's name: a blank, the
+      // words, the carriage return.
+      std::string typed;
+      for (++index; index < argc; ++index) typed += std::string(" ") + argv[index];
+      options.tail = sim::typed_tail(typed);
+    }
+    if (video_choice.set) {
+      sim::set_text_mode(machine, static_cast<std::uint8_t>(video_choice.mode),
+                         static_cast<std::uint8_t>(video_choice.rows));
+      sim::place_cursor(machine, static_cast<std::uint8_t>(video_choice.cursor_row),
+                        static_cast<std::uint8_t>(video_choice.cursor_column));
+    }
+  } catch (const std::exception& bad) {
+    error = bad.what();
+    return false;
+  }
+  return true;
+}
+
+std::string usage() {
+  std::string text =
+      "usage: pcsim [machine options] [-- ARGUMENT...]\n"
+      "Runs the program on a simulated Trigem PC and prints the screen's rows in use\n"
+      "(or the redirected output), then the end state: exit code, DOS clock, chip.\n"
+      "The default machine is a Trigem PC just switched on: the chip holds the local\n"
+      "month, day and time with its year register at 90h; DOS stands at 01-01-1980.\n\n";
+  for (const Setting& setting : settings()) {
+    std::string left = std::string("  ") + setting.name;
+    if (setting.argument) left += std::string(" ") + setting.argument;
+    if (left.size() < 28) left.resize(28, ' ');
+    text += left + " " + setting.help + "\n";
+  }
+  text += "  -- ARGUMENT...             the command tail, as typed after the program's name\n";
+  return text;
+}
+
+void run(sim::Machine& machine, const Options& options) {
+  switch (options.engine) {
+    case EngineKind::native:
+      run_native(machine);
+      break;
+  }
+}
+
+}  // namespace pcsim
