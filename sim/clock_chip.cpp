@@ -1,0 +1,151 @@
+// The MC146818 behind ports E0h (register select) and E1h (data), and the
+// port space around it.
+#include "sim/machine.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint16_t kIndexPort = 0xE0;
+constexpr std::uint16_t kDataPort = 0xE1;
+
+constexpr std::uint8_t kSeconds = 0x00;
+constexpr std::uint8_t kMinutes = 0x02;
+constexpr std::uint8_t kHours = 0x04;
+constexpr std::uint8_t kDay = 0x07;
+constexpr std::uint8_t kMonth = 0x08;
+constexpr std::uint8_t kYear = 0x09;
+constexpr std::uint8_t kStatusA = 0x0A;
+constexpr std::uint8_t kStatusB = 0x0B;
+constexpr std::uint8_t kStatusC = 0x0C;
+constexpr std::uint8_t kStatusD = 0x0D;
+
+constexpr std::uint8_t kUpdateInProgress = 0x80;  // status A
+constexpr std::uint8_t kSet = 0x80;               // status B: updates stopped
+constexpr std::uint8_t kRegisterMask = 0x3F;
+
+bool is_bcd(std::uint8_t value) {
+  return (value >> 4) <= 9 && (value & 0x0F) <= 9;
+}
+std::uint8_t from_bcd(std::uint8_t value) {
+  return static_cast<std::uint8_t>((value >> 4) * 10 + (value & 0x0F));
+}
+std::uint8_t to_bcd(std::uint8_t value) {
+  return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10));
+}
+
+// Advances one packed-BCD register that runs from `first` to `last`; true
+// when it wrapped and the next register must count. A register that holds no
+// valid value in its range stays as it is and stops the count there.
+bool count_register(std::uint8_t& reg, std::uint8_t first, std::uint8_t last) {
+  if (!is_bcd(reg)) return false;
+  const std::uint8_t value = from_bcd(reg);
+  if (value < first || value > last) return false;
+  const bool wrapped = value == last;
+  reg = to_bcd(wrapped ? first : static_cast<std::uint8_t>(value + 1));
+  return wrapped;
+}
+
+// Days in the month that registers 8 and 9 hold; 0 when they hold none. The
+// chip knows no century: every fourth year, 00 included, is a leap year.
+std::uint8_t month_length(std::uint8_t month_reg, std::uint8_t year_reg) {
+  if (!is_bcd(month_reg) || !is_bcd(year_reg)) return 0;
+  static const std::uint8_t kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const std::uint8_t month = from_bcd(month_reg);
+  if (month < 1 || month > 12) return 0;
+  if (month == 2 && from_bcd(year_reg) % 4 == 0) return 29;
+  return kLengths[month - 1];
+}
+
+// One second of the chip's clock: packed BCD, 24-hour, as set_chip_time sets
+// the chip up.
+void count_second(ClockChip& chip) {
+  auto& r = chip.registers;
+  if (!count_register(r[kSeconds], 0, 59)) return;
+  if (!count_register(r[kMinutes], 0, 59)) return;
+  if (!count_register(r[kHours], 0, 23)) return;
+  const std::uint8_t days = month_length(r[kMonth], r[kYear]);
+  if (days == 0 || !count_register(r[kDay], 1, days)) return;
+  if (!count_register(r[kMonth], 1, 12)) return;
+  count_register(r[kYear], 0, 99);
+}
+
+std::uint8_t read_status_a(ClockChip& chip) {
+  const std::uint8_t stored = chip.registers[kStatusA] & ~kUpdateInProgress;
+  if ((chip.registers[kStatusB] & kSet) != 0 || chip.update_window <= 0) return stored;
+  if (--chip.update_window == 0) count_second(chip);
+  return stored | kUpdateInProgress;
+}
+
+std::uint8_t read_chip(ClockChip& chip, std::uint16_t port) {
+  // The index port is write-only: reading it finds nothing driving the bus.
+  if (!chip.present || port == kIndexPort) return 0xFF;
+  if (chip.selected == kStatusA) return read_status_a(chip);
+  const std::uint8_t value = chip.registers[chip.selected];
+  // Reading the interrupt flags clears them.
+  if (chip.selected == kStatusC) chip.registers[kStatusC] = 0;
+  return value;
+}
+
+void write_chip(ClockChip& chip, std::uint16_t port, std::uint8_t value) {
+  if (!chip.present) return;
+  if (port == kIndexPort) {
+    chip.selected = value & kRegisterMask;
+    return;
+  }
+  switch (chip.selected) {
+    case kStatusA:
+      chip.registers[kStatusA] = value & ~kUpdateInProgress;
+      break;
+    case kStatusC:
+    case kStatusD:
+      break;  // read-only
+    default:
+      chip.registers[chip.selected] = value;
+  }
+}
+
+bool is_chip_port(std::uint16_t port) {
+  return port == kIndexPort || port == kDataPort;
+}
+
+}  // namespace
+
+std::uint8_t port_in(Machine& machine, std::uint16_t port) {
+  const std::uint8_t value = is_chip_port(port) ? read_chip(machine.chip, port) : 0xFF;
+  machine.port_log.push_back({false, port, value});
+  return value;
+}
+
+void port_out(Machine& machine, std::uint16_t port, std::uint8_t value) {
+  machine.port_log.push_back({true, port, value});
+  if (is_chip_port(port)) write_chip(machine.chip, port, value);
+}
+
+void set_chip_time(Machine& machine, std::uint8_t month, std::uint8_t day, std::uint8_t hours,
+                   std::uint8_t minutes, std::uint8_t seconds) {
+  auto& r = machine.chip.registers;
+  r[kSeconds] = to_bcd(seconds);
+  r[kMinutes] = to_bcd(minutes);
+  r[kHours] = to_bcd(hours);
+  r[kDay] = to_bcd(day);
+  r[kMonth] = to_bcd(month);
+  r[kYear] = 0x90;
+  r[kStatusA] = 0x26;  // 32.768 kHz time base, 1024 Hz periodic rate
+  r[kStatusB] = 0x02;  // 24-hour, BCD, no interrupts
+  r[kStatusC] = 0x00;
+  r[kStatusD] = 0x80;  // the battery holds: RAM and time are valid
+}
+
+std::vector<ChipWrite> chip_writes(const Machine& machine) {
+  std::vector<ChipWrite> writes;
+  std::uint8_t selected = 0;  // the chip's selection before any index write
+  for (const PortAccess& access : machine.port_log) {
+    if (!access.write) continue;
+    if (access.port == kIndexPort) selected = access.value & kRegisterMask;
+    if (access.port == kDataPort) writes.push_back({selected, access.value});
+  }
+  return writes;
+}
+
+}  // namespace sim

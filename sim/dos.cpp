@@ -1,0 +1,290 @@
+// INT 21h: the DOS functions a small console program uses.
+#include "sim/services.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint16_t kFailedOnCriticalError = 0x53;
+constexpr std::uint16_t kInvalidHandle = 0x06;
+constexpr std::uint8_t kDirectInput = 0xFF;  // DL of function 06h
+
+[[noreturn]] void unknown(const std::string& what) {
+  fail("unknown request INT 21h " + what);
+}
+
+std::string function_name(std::uint8_t ah) {
+  return "AH=" + hex_byte(ah) + "h";
+}
+std::string subfunction_name(const Registers& r) {
+  return function_name(high(r.ax)) + " AL=" + hex_byte(low(r.ax)) + "h";
+}
+
+void output_byte(Machine& machine, std::uint8_t byte) {
+  write_standard_output(machine, &byte, 1);
+}
+
+std::uint8_t read_key(Machine& machine, const std::string& reader) {
+  if (machine.dos.input != Device::console)
+    fail(reader + " reads redirected standard input, which this machine does not model");
+  return take_key(machine, reader);
+}
+
+void direct_console(Machine& machine, Registers& r) {
+  if (low(r.dx) != kDirectInput) {
+    output_byte(machine, low(r.dx));
+    return;
+  }
+  if (machine.dos.input != Device::console)
+    fail(
+        "INT 21h AH=06h DL=FFh reads redirected standard input, which this machine does not model");
+  r.zero = machine.dos.type_ahead.empty();
+  set_low(r.ax, r.zero ? 0 : take_key(machine, "INT 21h AH=06h"));
+}
+
+void write_string(Machine& machine, const Registers& r) {
+  for (std::uint16_t offset = r.dx;; ++offset) {
+    const std::uint8_t byte = byte_at(machine, r.ds, offset);
+    if (byte == '$') return;
+    output_byte(machine, byte);
+  }
+}
+
+// 0Ch: the type-ahead goes, the keys that come after it arrive, then the
+// input function in AL runs.
+void flush_and_read(Machine& machine, Registers& r) {
+  Dos& dos = machine.dos;
+  dos.type_ahead.clear();
+  dos.type_ahead.insert(dos.type_ahead.end(), dos.keys_after_flush.begin(),
+                        dos.keys_after_flush.end());
+  dos.keys_after_flush.clear();
+  const std::uint8_t function = low(r.ax);
+  const std::uint8_t key = read_key(machine, "INT 21h " + subfunction_name(r));
+  set_low(r.ax, key);
+  if (function == 0x01) output_byte(machine, key);  // read with echo
+}
+
+std::uint32_t vector_address(std::uint8_t number) {
+  return std::uint32_t{number} * 4;
+}
+
+void get_vector(Machine& machine, Registers& r) {
+  r.bx = word_at(machine, vector_address(low(r.ax)));
+  r.es = word_at(machine, vector_address(low(r.ax)) + 2);
+}
+
+void set_vector(Machine& machine, const Registers& r) {
+  set_word_at(machine, vector_address(low(r.ax)), r.dx);
+  set_word_at(machine, vector_address(low(r.ax)) + 2, r.ds);
+}
+
+void get_date(Machine& machine, Registers& r) {
+  const Date& date = machine.dos.date;
+  r.cx = date.year;
+  r.dx = static_cast<std::uint16_t>((date.month << 8) | date.day);
+  set_low(r.ax, day_of_week(date));
+}
+
+void set_date(Machine& machine, Registers& r) {
+  const Date date{r.cx, high(r.dx), low(r.dx)};
+  const bool accepted = date_exists(date);
+  if (accepted) machine.dos.date = date;
+  set_low(r.ax, accepted ? 0x00 : 0xFF);
+}
+
+void get_time(Machine& machine, Registers& r) {
+  const Time& time = machine.dos.time;
+  r.cx = static_cast<std::uint16_t>((time.hours << 8) | time.minutes);
+  r.dx = static_cast<std::uint16_t>((time.seconds << 8) | time.hundredths);
+}
+
+void set_time(Machine& machine, Registers& r) {
+  const Time time{high(r.cx), low(r.cx), high(r.dx), low(r.dx)};
+  const bool accepted = time_exists(time);
+  if (accepted) machine.dos.time = time;
+  set_low(r.ax, accepted ? 0x00 : 0xFF);
+}
+
+void get_version(Machine& machine, Registers& r) {
+  // DOS 1 does not know the function and leaves AL at 0.
+  if (machine.dos.major < 2) {
+    set_low(r.ax, 0);
+    return;
+  }
+  r.ax = static_cast<std::uint16_t>((machine.dos.minor << 8) | machine.dos.major);
+  r.bx = 0;
+  r.cx = 0;
+}
+
+void break_check(Machine& machine, Registers& r) {
+  if (low(r.ax) == 0x00) {
+    set_low(r.dx, machine.dos.break_check ? 1 : 0);
+    return;
+  }
+  machine.dos.break_check = (low(r.dx) & 1) != 0;
+}
+
+void write_handle(Machine& machine, Registers& r) {
+  if (r.bx != 1 && r.bx != 2)
+    fail("INT 21h AH=40h on handle " + std::to_string(r.bx) +
+         ", which this machine does not model");
+  std::vector<std::uint8_t> bytes(r.cx);
+  for (std::uint16_t i = 0; i < r.cx; ++i)
+    bytes[i] = byte_at(machine, r.ds, static_cast<std::uint16_t>(r.dx + i));
+  if (r.bx == 2) {
+    // Standard error stays on the console whatever standard output is.
+    for (std::uint8_t byte : bytes) teletype(machine, byte);
+    r.ax = r.cx;
+    r.carry = false;
+    return;
+  }
+  const WriteOutcome outcome = write_standard_output(machine, bytes.data(), r.cx);
+  r.carry = outcome.refused;
+  r.ax = outcome.refused ? kFailedOnCriticalError : outcome.written;
+}
+
+std::uint16_t device_word(Device device) {
+  switch (device) {
+    case Device::console:
+      return 0x80D3;  // character device, console input and output
+    case Device::nul:
+      return 0x8084;
+    case Device::printer:
+      return 0x80A0;
+    case Device::file:
+      return 0x0002;  // a file on drive C:
+  }
+  return 0;
+}
+
+void device_information(Machine& machine, Registers& r) {
+  Device device;
+  switch (r.bx) {
+    case 0:
+      device = machine.dos.input;
+      break;
+    case 1:
+      device = machine.dos.output;
+      break;
+    case 2:
+      device = Device::console;
+      break;
+    default:
+      r.carry = true;
+      r.ax = kInvalidHandle;
+      return;
+  }
+  r.dx = device_word(device);
+  r.ax = r.dx;
+  r.carry = false;
+}
+
+// The functions and sub-functions served, by the name the log gives them.
+bool has_subfunction(std::uint8_t ah) {
+  return ah == 0x0C || ah == 0x33 || ah == 0x44;
+}
+
+bool is_known(const Registers& r) {
+  const std::uint8_t al = low(r.ax);
+  switch (high(r.ax)) {
+    case 0x00:
+    case 0x02:
+    case 0x06:
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x25:
+    case 0x2A:
+    case 0x2B:
+    case 0x2C:
+    case 0x2D:
+    case 0x30:
+    case 0x35:
+    case 0x40:
+    case 0x4C:
+      return true;
+    case 0x0C:
+      return al == 0x01 || al == 0x07 || al == 0x08;
+    case 0x33:
+      return al == 0x00 || al == 0x01;
+    case 0x44:
+      return al == 0x00;
+  }
+  return false;
+}
+
+void serve(Machine& machine, Registers& r) {
+  switch (high(r.ax)) {
+    case 0x00:
+      end_program(machine, -1);
+      return;
+    case 0x02:
+      output_byte(machine, low(r.dx));
+      return;
+    case 0x06:
+      direct_console(machine, r);
+      return;
+    case 0x07:
+    case 0x08:
+      set_low(r.ax, read_key(machine, "INT 21h " + function_name(high(r.ax))));
+      return;
+    case 0x09:
+      write_string(machine, r);
+      return;
+    case 0x0C:
+      flush_and_read(machine, r);
+      return;
+    case 0x25:
+      set_vector(machine, r);
+      return;
+    case 0x2A:
+      get_date(machine, r);
+      return;
+    case 0x2B:
+      set_date(machine, r);
+      return;
+    case 0x2C:
+      get_time(machine, r);
+      return;
+    case 0x2D:
+      set_time(machine, r);
+      return;
+    case 0x30:
+      get_version(machine, r);
+      return;
+    case 0x33:
+      break_check(machine, r);
+      return;
+    case 0x35:
+      get_vector(machine, r);
+      return;
+    case 0x40:
+      write_handle(machine, r);
+      return;
+    case 0x44:
+      device_information(machine, r);
+      return;
+    case 0x4C:
+      end_program(machine, low(r.ax));
+      return;
+  }
+}
+
+}  // namespace
+
+void end_program(Machine& machine, int exit_code) {
+  machine.dos.ended = true;
+  machine.dos.exit_code = exit_code;
+}
+
+void dos_services(Machine& machine, Registers& r) {
+  const std::uint8_t ah = high(r.ax);
+  if (!is_known(r)) unknown(has_subfunction(ah) ? subfunction_name(r) : function_name(ah));
+  // DOS 1 has the functions up to 2Eh only.
+  if (machine.dos.major < 2 && ah > 0x2E && ah != 0x30)
+    fail("INT 21h " + function_name(ah) + " needs DOS 2.0 or later");
+  log_request(machine, "21/" + hex_byte(ah) + (has_subfunction(ah) ? hex_byte(low(r.ax)) : ""));
+  serve(machine, r);
+}
+
+}  // namespace sim

@@ -1,0 +1,76 @@
+// Standard output as DOS carries a write out: the console draws through the
+// video BIOS's teletype; a redirected file fills up, and a failing device or
+// disk goes to the program's critical-error handler.
+#include <algorithm>
+
+#include "sim/services.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t kIgnore = 0, kFail = 3;
+constexpr std::uint8_t kCharacterDevice = 0x80;  // AH bit 7; clear for a disk
+constexpr std::uint8_t kDataAreaWrite = 0x07;    // a write, in the disk's data area
+constexpr std::uint8_t kWriteOperation = 0x01;
+constexpr std::uint8_t kAnswersAllowed = 0x38;  // fail, retry and ignore (DOS 3.10 on)
+
+bool fails(const OutputFault& fault, long write) {
+  if (fault.fails_from_write < 0 || write < fault.fails_from_write) return false;
+  return fault.failing_writes < 0 || write < fault.fails_from_write + fault.failing_writes;
+}
+
+bool has_fail_answer(const Dos& dos) {
+  return dos.major * 256 + dos.minor >= 3 * 256 + 10;
+}
+
+// The handler's answer to the fault; only Ignore and Fail let the write end.
+std::uint8_t ask_handler(Machine& machine) {
+  const OutputFault& fault = machine.dos.output_fault;
+  if (!machine.call_critical_error)
+    fail("a critical error on standard output finds no critical-error handler");
+  std::uint8_t ah = fault.on_disk ? kDataAreaWrite : kCharacterDevice | kWriteOperation;
+  if (has_fail_answer(machine.dos)) ah |= kAnswersAllowed;
+  const std::uint8_t answer = machine.call_critical_error(machine, ah, fault.code);
+  if (answer == kIgnore) return answer;
+  if (answer == kFail && has_fail_answer(machine.dos)) return answer;
+  fail("the critical-error handler answers " + hex_byte(answer) +
+       "h, which this DOS does not carry out");
+}
+
+std::uint16_t store(Dos& dos, const std::uint8_t* bytes, std::uint16_t count) {
+  switch (dos.output) {
+    case Device::file: {
+      const std::size_t room = std::min<std::size_t>(count, dos.output_capacity);
+      dos.output_bytes.insert(dos.output_bytes.end(), bytes, bytes + room);
+      dos.output_capacity -= room;
+      return static_cast<std::uint16_t>(room);
+    }
+    case Device::printer:
+      dos.output_bytes.insert(dos.output_bytes.end(), bytes, bytes + count);
+      return count;
+    case Device::nul:
+    case Device::console:
+      return count;
+  }
+  return count;
+}
+
+}  // namespace
+
+WriteOutcome write_standard_output(Machine& machine, const std::uint8_t* bytes,
+                                   std::uint16_t count) {
+  Dos& dos = machine.dos;
+  if (dos.output == Device::console) {
+    for (std::uint16_t i = 0; i < count; ++i) teletype(machine, bytes[i]);
+    return {false, count};
+  }
+  const long write = dos.output_writes++;
+  if (fails(dos.output_fault, write)) {
+    if (ask_handler(machine) == kFail) return {true, 0};
+    return {false, count};  // Ignore: DOS reports the write done
+  }
+  return {false, store(dos, bytes, count)};
+}
+
+}  // namespace sim

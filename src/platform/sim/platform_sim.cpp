@@ -1,0 +1,316 @@
+// The platform's DOS, video BIOS and port requests, issued at register level
+// to the bound simulated PC, as the DOS build issues them to the real one.
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/sim/sim_binding.h"
+
+namespace platform {
+
+namespace {
+
+sim::Machine* bound = nullptr;
+CriticalError recorded{false, false, 0};
+
+// Where the program's bytes for a write stand in its segment, and how many
+// fit there.
+constexpr std::uint16_t kScratchOffset = 0xF000;
+constexpr std::uint16_t kScratchSize = 0x0F00;
+constexpr std::uint16_t kHandlerOffset = 0xFF00;
+
+sim::Machine& machine() {
+  if (bound == nullptr) throw sim::Failure("no simulated PC is bound to the platform");
+  return *bound;
+}
+
+sim::Registers dos(sim::Registers r) {
+  sim::interrupt(machine(), 0x21, r);
+  return r;
+}
+
+sim::Registers video(sim::Registers r) {
+  sim::interrupt(machine(), 0x10, r);
+  return r;
+}
+
+sim::Registers with_ax(std::uint16_t ax) {
+  sim::Registers r;
+  r.ax = ax;
+  return r;
+}
+
+std::uint16_t word(std::uint8_t high_byte, std::uint8_t low_byte) {
+  return static_cast<std::uint16_t>((high_byte << 8) | low_byte);
+}
+
+bool has_fail_answer(const sim::Dos& dos) {
+  return word(dos.major, dos.minor) >= word(3, 10);
+}
+
+bool is_own_critical_error_handler(const sim::Machine& m) {
+  const FarPointer own = own_handler(Handler::critical_error);
+  const std::uint32_t vector = kCriticalErrorVector * 4u;
+  return sim::word_at(m, vector) == own.offset && sim::word_at(m, vector + 2) == own.segment;
+}
+
+// What the program's handler does when DOS calls it: record the fault and
+// answer Fail (Ignore where DOS has no Fail). DOS's own handler is taken to
+// answer Fail.
+std::uint8_t critical_error_handler(sim::Machine& m, std::uint8_t ah, std::uint16_t di) {
+  constexpr std::uint8_t kIgnore = 0, kFail = 3;
+  if (!is_own_critical_error_handler(m)) return kFail;
+  recorded = {true, (ah & 0x80) == 0, sim::low(di)};
+  return has_fail_answer(m.dos) ? kFail : kIgnore;
+}
+
+std::uint32_t selected_display = 0xB8000;  // linear address of the page draw_text writes
+
+}  // namespace
+
+void bind_machine(sim::Machine* m) {
+  bound = m;
+  recorded = {false, false, 0};
+  if (m != nullptr) m->call_critical_error = critical_error_handler;
+}
+
+// ---- DOS ----
+
+DosVersion dos_version() {
+  const sim::Registers r = dos(with_ax(0x3000));
+  return {sim::low(r.ax), sim::high(r.ax)};
+}
+
+std::uint16_t device_information(std::uint16_t handle) {
+  sim::Registers r = with_ax(0x4400);
+  r.bx = handle;
+  r = dos(r);
+  return r.carry ? 0 : r.dx;
+}
+
+bool break_check() {
+  return sim::low(dos(with_ax(0x3300)).dx) != 0;
+}
+
+void set_break_check(bool on) {
+  sim::Registers r = with_ax(0x3301);
+  r.dx = on ? 1 : 0;
+  dos(r);
+}
+
+void direct_console_output(std::uint8_t byte) {
+  sim::Registers r = with_ax(0x0600);
+  r.dx = byte;
+  dos(r);
+}
+
+std::uint8_t flush_and_read_key() {
+  return sim::low(dos(with_ax(0x0C07)).ax);
+}
+
+std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count) {
+  std::uint16_t written = 0;
+  while (written < count) {
+    const auto chunk = static_cast<std::uint16_t>(std::min<int>(count - written, kScratchSize));
+    for (std::uint16_t i = 0; i < chunk; ++i)
+      sim::byte_at(machine(), sim::kProgramSegment,
+                   static_cast<std::uint16_t>(kScratchOffset + i)) = bytes[written + i];
+    sim::Registers r = with_ax(0x4000);
+    r.bx = 1;
+    r.cx = chunk;
+    r.ds = sim::kProgramSegment;
+    r.dx = kScratchOffset;
+    r = dos(r);
+    if (r.carry) return written;
+    written = static_cast<std::uint16_t>(written + r.ax);
+    if (r.ax < chunk) return written;
+  }
+  return written;
+}
+
+DosDate get_date() {
+  const sim::Registers r = dos(with_ax(0x2A00));
+  return {r.cx, sim::high(r.dx), sim::low(r.dx)};
+}
+
+bool set_date(const DosDate& date) {
+  sim::Registers r = with_ax(0x2B00);
+  r.cx = date.year;
+  r.dx = word(date.month, date.day);
+  return sim::low(dos(r).ax) == 0;
+}
+
+DosTime get_time() {
+  const sim::Registers r = dos(with_ax(0x2C00));
+  return {sim::high(r.cx), sim::low(r.cx), sim::high(r.dx), sim::low(r.dx)};
+}
+
+bool set_time(const DosTime& time) {
+  sim::Registers r = with_ax(0x2D00);
+  r.cx = word(time.hours, time.minutes);
+  r.dx = word(time.seconds, time.hundredths);
+  return sim::low(dos(r).ax) == 0;
+}
+
+FarPointer get_vector(std::uint8_t number) {
+  const sim::Registers r = dos(with_ax(word(0x35, number)));
+  return {r.bx, r.es};
+}
+
+void set_vector(std::uint8_t number, const FarPointer& entry) {
+  sim::Registers r = with_ax(word(0x25, number));
+  r.ds = entry.segment;
+  r.dx = entry.offset;
+  dos(r);
+}
+
+void terminate(std::uint8_t exit_code) {
+  dos(with_ax(word(0x4C, exit_code)));
+  throw ProgramEnded{};
+}
+
+void terminate_without_code() {
+  sim::Registers r;
+  sim::interrupt(machine(), 0x20, r);
+  throw ProgramEnded{};
+}
+
+// ---- The program's own handlers ----
+
+FarPointer own_handler(Handler handler) {
+  return {static_cast<std::uint16_t>(kHandlerOffset + 4 * static_cast<int>(handler)),
+          sim::kProgramSegment};
+}
+
+CriticalError take_critical_error() {
+  const CriticalError taken = recorded;
+  recorded = {false, false, 0};
+  return taken;
+}
+
+// ---- Video BIOS and display memory ----
+
+VideoState video_state() {
+  const sim::Registers r = video(with_ax(0x0F00));
+  return {sim::low(r.ax), sim::high(r.ax), sim::high(r.bx)};
+}
+
+std::uint8_t video_rows() {
+  // DL comes back as rows - 1 from an EGA or VGA; older BIOSes leave it 0.
+  sim::Registers r = with_ax(0x1130);
+  r = video(r);
+  return sim::low(r.dx) == 0 ? 25 : static_cast<std::uint8_t>(sim::low(r.dx) + 1);
+}
+
+bool vga_present() {
+  return sim::low(video(with_ax(0x1A00)).ax) == 0x1A;
+}
+
+bool ega_present() {
+  sim::Registers r = with_ax(0x1200);
+  r.bx = 0x0010;
+  return sim::low(video(r).bx) != 0x10;
+}
+
+void set_video_mode(std::uint8_t mode) {
+  video(with_ax(mode));
+}
+
+CursorState cursor_state(std::uint8_t page) {
+  sim::Registers r = with_ax(0x0300);
+  r.bx = word(page, 0);
+  r = video(r);
+  return {sim::high(r.dx), sim::low(r.dx), r.cx};
+}
+
+void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
+  sim::Registers r = with_ax(0x0200);
+  r.bx = word(page, 0);
+  r.dx = word(row, column);
+  video(r);
+}
+
+void set_cursor_shape(std::uint16_t shape) {
+  sim::Registers r = with_ax(0x0100);
+  r.cx = shape;
+  video(r);
+}
+
+void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom, std::uint8_t right_column,
+               std::uint8_t attribute) {
+  sim::Registers r = with_ax(word(0x06, lines));
+  r.bx = word(attribute, 0);
+  r.cx = word(top, 0);
+  r.dx = word(bottom, right_column);
+  video(r);
+}
+
+void bell() {
+  sim::Registers r = with_ax(0x0E07);
+  r.bx = 0x0007;
+  video(r);
+}
+
+// The page's start comes from the BIOS data area, which the BIOS keeps for
+// the active page, the one the console draws on.
+void select_display(std::uint8_t mode, std::uint8_t) {
+  const std::uint32_t memory = mode == 7 ? 0xB0000 : 0xB8000;
+  selected_display = memory + sim::word_at(machine(), sim::kBiosData + sim::kBdaPageStart);
+}
+
+void draw_text(std::uint16_t cell, const std::uint8_t* bytes, std::uint16_t count,
+               std::uint8_t attribute) {
+  sim::Machine& m = machine();
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint32_t address = selected_display + (std::uint32_t{cell} + i) * 2;
+    m.memory[address % sim::kMemorySize] = bytes[i];
+    m.memory[(address + 1) % sim::kMemorySize] = attribute;
+  }
+}
+
+// ---- I/O ports ----
+
+std::uint8_t read_indexed_port(std::uint16_t index_port, std::uint16_t data_port,
+                               std::uint8_t index) {
+  sim::port_out(machine(), index_port, index);
+  return sim::port_in(machine(), data_port);
+}
+
+void write_indexed_port(std::uint16_t index_port, std::uint16_t data_port, std::uint8_t index,
+                        std::uint8_t value) {
+  sim::port_out(machine(), index_port, index);
+  sim::port_out(machine(), data_port, value);
+}
+
+// ---- The program's memory ----
+
+std::uint8_t psp_byte(std::uint8_t offset) {
+  return sim::byte_at(machine(), sim::kProgramSegment, offset);
+}
+
+Region free_memory() {
+  // The program's image and stack take this much of its segment.
+  constexpr std::uint32_t kImageAndStack = 0x3000;
+  constexpr std::uint32_t kBufferSize = kScratchOffset - kImageAndStack;
+  static std::uint8_t buffer[kBufferSize];
+  const std::uint16_t top = machine().dos.top_of_memory;
+  const std::uint32_t paragraphs = top > sim::kProgramSegment ? top - sim::kProgramSegment : 0;
+  const std::uint32_t segment_bytes = std::min<std::uint32_t>(0x10000, paragraphs * 16);
+  const std::uint32_t room = segment_bytes > kImageAndStack ? segment_bytes - kImageAndStack : 0;
+  return {buffer, static_cast<std::uint16_t>(std::min(room, kBufferSize))};
+}
+
+std::uint16_t code_segment() {
+  return sim::kProgramSegment;
+}
+
+std::uint16_t code_offset(const void* return_address) {
+  const auto anchor = reinterpret_cast<std::uintptr_t>(&code_segment);
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(return_address) - anchor);
+}
+
+void pause() {
+  machine().dos.paused = true;
+  machine().dos.requests.push_back("pause");
+}
+
+}  // namespace platform
