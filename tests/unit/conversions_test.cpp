@@ -1,0 +1,296 @@
+#include "runtime/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_binding.h"
+#include "runtime/program.h"
+#include "runtime/text_space.h"
+#include "sim/machine.h"
+
+namespace {
+
+using runtime::TextView;
+
+TextView view_of(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()),
+          static_cast<std::int16_t>(text.size())};
+}
+
+std::string string_of(TextView text) {
+  return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
+}
+
+class ConversionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
+    all_free_ = runtime::text_space_free();
+  }
+  void TearDown() override { EXPECT_EQ(runtime::text_space_free(), all_free_); }
+
+  std::uint8_t region_[1024];
+  std::uint16_t all_free_ = 0;
+};
+
+// ---- hex_text ----
+
+struct HexTextCase {
+  std::int32_t value;
+  const char* digits;
+};
+
+const HexTextCase kHexTexts[] = {
+    {0, "0"},
+    {9, "9"},
+    {10, "A"},
+    {15, "F"},
+    {16, "10"},
+    {26, "1A"},
+    {0x80, "80"},
+    {153, "99"},
+    {0x9A, "9A"},
+    {255, "FF"},
+    {256, "100"},
+    {0x10000, "10000"},
+    {0xABCDEF, "ABCDEF"},
+    {0x0F000000, "F000000"},
+    {0x10000000, "10000000"},
+    {0x7FFFFFFF, "7FFFFFFF"},
+    {-1, "FFFFFFFF"},
+    {-256, "FFFFFF00"},
+    {std::numeric_limits<std::int32_t>::min(), "80000000"},
+};
+
+TEST_F(ConversionsTest, HexTextShowsTheBitPatternWithoutLeadingZeros) {
+  for (const HexTextCase& c : kHexTexts) {
+    EXPECT_EQ(string_of(runtime::hex_text(c.value)), c.digits) << c.value;
+  }
+}
+
+// ---- hex_value ----
+
+struct HexValueCase {
+  std::string text;
+  double value;
+};
+
+const HexValueCase kHexValues[] = {
+    // The register texts that the utility builds.
+    {"&H9A", 154},
+    {"&h9a", 154},
+    {"&H0A", 10},
+    {"&H00", 0},
+    {"&H09", 9},
+    {"&H14", 20},
+    {"&H17", 23},
+    {"&H59", 0x59},
+    {"&H60", 96},
+    {"&H90", 0x90},
+    {"&H99", 153},
+    {"&HFF", 255},
+    // Leading blanks, tabs and line feeds are skipped; nothing else is.
+    {"  &H12", 18},
+    {"\t\n &H12", 18},
+    {"\r&H12", 0},
+    {"& H12", 0},
+    {"&H 12", 0},
+    // Reading ends at the first byte that is no digit.
+    {"&H1G", 1},
+    {"&H12 ", 18},
+    {"&H1 2", 1},
+    {"&H12%", 18},
+    {"&H12&", 18},
+    {"&H12!", 18},
+    {"&H12#", 18},
+    {"&H12.5", 18},
+    // No digit after the prefix.
+    {"&H", 0},
+    {"&H ", 0},
+    {"&HG", 0},
+    {"&H-1", 0},
+    // Up to FFFFh a signed 16-bit integer, above a signed 32-bit one.
+    {"&H7FFF", 32767},
+    {"&H8000", -32768},
+    {"&HFFFF", -1},
+    {"&H0000FFFF", -1},
+    {"&H10000", 65536},
+    {"&H7FFFFFFF", 2147483647},
+    {"&H80000000", -2147483648.0},
+    {"&HFFFFFFFF", -1},
+    {"&H00000000012", 18},
+    // Octal.
+    {"&O17", 15},
+    {"&o17", 15},
+    {"&17", 15},
+    {"&18", 1},
+    {"&O", 0},
+    {"&", 0},
+    {"&O177777", -1},
+    {"&O200000", 65536},
+    {"&O37777777777", -1},
+    // Decimal, with an optional sign.
+    {"17", 17},
+    {"+17", 17},
+    {"-17", -17},
+    {"  42", 42},
+    {"0059", 59},
+    {"65535", 65535},
+    {"12.5", 12},
+    {"2147483647", 2147483647},
+    {"-2147483648", -2147483648.0},
+    {"", 0},
+    {"   ", 0},
+    {"-", 0},
+    {"R", 0},
+};
+
+TEST_F(ConversionsTest, HexValueReadsPrefixedNumbers) {
+  for (const HexValueCase& c : kHexValues) {
+    EXPECT_EQ(runtime::hex_value(view_of(c.text)), c.value) << "'" << c.text << "'";
+  }
+}
+
+// The copy into the chip reads two decimal digits as hexadecimal, which makes
+// them the packed-BCD byte.
+TEST_F(ConversionsTest, TwoDecimalDigitsReadAsTheirBcdByte) {
+  for (int tens = 0; tens <= 9; ++tens) {
+    for (int units = 0; units <= 9; ++units) {
+      const std::string text = "&H" + std::to_string(tens) + std::to_string(units);
+      EXPECT_EQ(runtime::hex_value(view_of(text)), tens * 16 + units) << text;
+    }
+  }
+}
+
+TEST_F(ConversionsTest, EveryRegisterByteReadsBackFromItsText) {
+  for (int byte = 0; byte <= 255; ++byte) {
+    const runtime::Text digits = runtime::hex_text(byte);
+    const std::string text = (byte < 16 ? "&H0" : "&H") + string_of(digits);
+    EXPECT_EQ(runtime::hex_value(view_of(text)), byte) << text;
+  }
+}
+
+// ---- round_to_int16 ----
+
+struct RoundCase {
+  double value;
+  std::int16_t nearest;
+};
+
+const RoundCase kRoundings[] = {
+    {0.0, 0},           {-0.0, 0},          {5e-324, 0},
+    {1e-300, 0},        {0.25, 0},          {0.49999999999999994, 0},
+    {0.5, 0},           {-0.5, 0},          {0.5000000000000001, 1},
+    {0.75, 1},          {1.0, 1},           {1.25, 1},
+    {1.5, 2},           {2.5, 2},           {3.5, 4},
+    {-1.5, -2},         {-2.5, -2},         {-3.5, -4},
+    {2.5 + 0x1p-40, 3}, {3.5 - 0x1p-40, 3}, {-2.5 - 0x1p-40, -3},
+    {9.0, 9},           {153.0, 153},       {-1.0, -1},
+    {12345.678, 12346}, {16384.5, 16384},   {16385.5, 16386},
+    {32766.5, 32766},   {32767.0, 32767},   {32767.4, 32767},
+    {-32767.5, -32768}, {-32768.0, -32768}, {-32768.5, -32768},
+};
+
+TEST(RoundToInt16, RoundsToNearestAndHalvesToEven) {
+  for (const RoundCase& c : kRoundings) {
+    EXPECT_EQ(runtime::round_to_int16(c.value), c.nearest) << std::hexfloat << c.value;
+  }
+}
+
+TEST(RoundToInt16, PortBytesAreTheLowByte) {
+  EXPECT_EQ(static_cast<std::uint8_t>(runtime::round_to_int16(153.0)), 0x99);
+  EXPECT_EQ(static_cast<std::uint8_t>(runtime::round_to_int16(-1.0)), 0xFF);
+}
+
+// The host's nearbyint rounds halves to even in the default rounding mode.
+TEST(RoundToInt16, AgreesWithTheHostAcrossTheRange) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  std::vector<double> values;
+  for (int quarter = -32768 * 4 - 2; quarter < 32768 * 4 - 2; ++quarter) {
+    values.push_back(quarter / 4.0);
+  }
+  std::mt19937_64 random(153);
+  std::uniform_real_distribution<double> spread(-32768.49, 32767.49);
+  for (int i = 0; i < 200000; ++i) values.push_back(spread(random));
+  for (double value : values) {
+    ASSERT_EQ(runtime::round_to_int16(value), std::nearbyint(value)) << std::hexfloat << value;
+  }
+}
+
+// ---- Overflows: the program ends with a report ----
+
+struct Ending {
+  int exit_code;
+  std::string output;
+};
+
+// Runs `driver` as the program on a machine whose standard output is a file.
+Ending run_program(void (*driver)()) {
+  sim::Machine machine;
+  sim::power_on(machine);
+  sim::build_psp(machine, sim::typed_tail(""));
+  machine.dos.output = sim::Device::file;
+  platform::bind_machine(&machine);
+  EXPECT_THROW(runtime::start_program(driver), platform::ProgramEnded);
+  platform::bind_machine(nullptr);
+  return {machine.dos.exit_code,
+          std::string(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end())};
+}
+
+std::string reported_address(const std::string& output) {
+  const std::string marker = " at address ";
+  const std::size_t at = output.find(marker);
+  return at == std::string::npos ? "" : output.substr(at + marker.size(), 9);
+}
+
+struct OverflowCase {
+  const char* name;
+  void (*driver)();
+};
+
+const OverflowCase kOverflows[] = {
+    {"round 32767.5", [] { runtime::round_to_int16(32767.5); }},
+    {"round 32768", [] { runtime::round_to_int16(32768.0); }},
+    {"round -32769", [] { runtime::round_to_int16(-32769.0); }},
+    {"round 65536", [] { runtime::round_to_int16(65536.0); }},
+    {"round 1e300", [] { runtime::round_to_int16(1e300); }},
+    {"round -inf", [] { runtime::round_to_int16(-std::numeric_limits<double>::infinity()); }},
+    {"round NaN", [] { runtime::round_to_int16(std::numeric_limits<double>::quiet_NaN()); }},
+    {"hex beyond 32 bits", [] { runtime::hex_value(runtime::literal("&H100000000")); }},
+    {"hex nine digits", [] { runtime::hex_value(runtime::literal("&H123456789")); }},
+    {"octal beyond 32 bits", [] { runtime::hex_value(runtime::literal("&O40000000000")); }},
+    {"decimal 2147483648", [] { runtime::hex_value(runtime::literal("2147483648")); }},
+    {"decimal -2147483649", [] { runtime::hex_value(runtime::literal("-2147483649")); }},
+    {"decimal 99999999999", [] { runtime::hex_value(runtime::literal("99999999999")); }},
+};
+
+TEST(ConversionOverflow, EndsWithTheOverflowReport) {
+  for (const OverflowCase& c : kOverflows) {
+    const Ending run = run_program(c.driver);
+    EXPECT_EQ(run.exit_code, runtime::kExitRuntimeError) << c.name;
+    EXPECT_NE(run.output.find("\r\nOverflow in module KELDOR   at address "), std::string::npos)
+        << c.name << ": " << run.output;
+  }
+}
+
+// The report names the program's call, not a place inside the conversions,
+// so two calls of the same operation report two addresses.
+TEST(ConversionOverflow, TheReportNamesTheCallSite) {
+  const std::string first =
+      reported_address(run_program([] { runtime::round_to_int16(40000.0); }).output);
+  const std::string second = reported_address(run_program([] {
+                                                const double large = 50000.0;
+                                                runtime::round_to_int16(large);
+                                              }).output);
+  EXPECT_EQ(first.size(), 9u);
+  EXPECT_NE(first, second);
+}
+
+}  // namespace
