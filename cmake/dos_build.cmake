@@ -1,0 +1,14 @@
+# The DOS build, configured with cmake/dos-toolchain.cmake: QUORVANE.COM from
+# the core and src/platform/dos, and SCRDUMP.COM, the screen dumper that the
+# DOSBox runs use.
+include(${CMAKE_CURRENT_LIST_DIR}/dos_program.cmake)
+
+file(GLOB DOS_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/rtc/*.cpp ${PROJECT_SOURCE_DIR}/src/runtime/*.cpp)
+file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/dos/*.S)
+
+add_dos_program(QUORVANE ${DOS_CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
+target_include_directories(QUORVANE PRIVATE ${PROJECT_SOURCE_DIR}/src)
+
+add_dos_program(SCRDUMP ${PROJECT_SOURCE_DIR}/tests/dosbox/scrdump.S)
