@@ -170,8 +170,9 @@ void place_cursor(Machine& machine, std::uint8_t row, std::uint8_t column);
 // the command processor left behind).
 void write_screen_row(Machine& machine, std::uint8_t row, const std::string& text);
 
-// The chip's date and time registers, packed BCD, with the year register at
-// 90h, as a Trigem PC keeps them; status registers as the BIOS sets them.
+// The chip's date and time registers set to these values (given as plain
+// numbers, stored as packed BCD) with the year register at 90h, as a Trigem
+// PC keeps them; status registers as the BIOS sets them.
 void set_chip_time(Machine& machine, std::uint8_t month, std::uint8_t day, std::uint8_t hours,
                    std::uint8_t minutes, std::uint8_t seconds);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct Scenario {
 void base_machine(sim::Machine& machine);
 
 const std::vector<Scenario>& scenario_table();
+
+// Test names show the scenario's name rather than its bytes.
+inline void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
 
 // The run-time error report's location is the engine's own; both the
 // expectations and the outcomes carry it as "####:####".

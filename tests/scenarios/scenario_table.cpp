@@ -355,7 +355,7 @@ std::vector<Scenario> build_table() {
 
 void base_machine(sim::Machine& machine) {
   sim::power_on(machine);
-  sim::set_chip_time(machine, 0x04, 0x14, 0x12, 0x34, 0x56);
+  sim::set_chip_time(machine, 4, 14, 12, 34, 56);
 }
 
 const std::vector<Scenario>& scenario_table() {

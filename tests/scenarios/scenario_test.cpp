@@ -16,6 +16,10 @@ struct Engine {
   void (*run)(sim::Machine&);
 };
 
+void PrintTo(const Engine& engine, std::ostream* out) {
+  *out << engine.name;
+}
+
 const Engine kEngines[] = {{"native", pcsim::run_native}};
 
 std::string trim_right(std::string text) {

@@ -13,18 +13,16 @@
 
 namespace {
 
-std::uint8_t bcd(int value) {
-  return static_cast<std::uint8_t>((value / 10) * 16 + value % 10);
-}
-
 // A Trigem PC just switched on: the chip keeps the local month, day and time
 // with its year register at 90h; DOS starts at 01-01-1980 00:00:00.
 void switched_on(sim::Machine& machine) {
   sim::power_on(machine);
   const std::time_t now = std::time(nullptr);
   const std::tm local = *std::localtime(&now);
-  sim::set_chip_time(machine, bcd(local.tm_mon + 1), bcd(local.tm_mday), bcd(local.tm_hour),
-                     bcd(local.tm_min), bcd(local.tm_sec));
+  sim::set_chip_time(
+      machine, static_cast<std::uint8_t>(local.tm_mon + 1),
+      static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_hour),
+      static_cast<std::uint8_t>(local.tm_min), static_cast<std::uint8_t>(local.tm_sec));
 }
 
 // The rows the run used: down to the last row that holds text or the cursor.
