@@ -107,7 +107,8 @@ struct Dos {
   bool ended = false;
   int exit_code = -1;                    // -1: ended without a code (INT 20h)
   std::uint16_t top_of_memory = 0xA000;  // paragraph, PSP offset 2
-  std::vector<std::string> requests;     // every request served, in order ("21/2A", "10/02")
+  std::vector<std::string> requests;     // every request served, in order ("21/2A", "21/4400",
+                                         // "10/02", "10/1210" (BL), "16/00", "20", "pause")
 };
 
 // ---- Video ----
