@@ -24,6 +24,9 @@ struct Scenario {
   sim::Time time_after;
   std::vector<sim::ChipWrite> chip_writes;
   bool prompt_paused = false;  // the closing prompt's pause ran
+  // Where the display's cursor stands at the end, 0-based; -1: not checked.
+  int cursor_row = -1;
+  int cursor_column = 0;
 };
 
 // The base machine of the table: a Trigem PC with the chip at 14 April (year

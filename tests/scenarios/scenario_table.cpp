@@ -323,6 +323,190 @@ std::vector<Scenario> build_table() {
        midnight,
        {}});
 
+  // ---- Where the screen stands when the program starts ----
+  add({"cursor_on_last_row_scrolls_the_window_once",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         sim::write_screen_row(m, 23, "C>dir");
+         sim::write_screen_row(m, 24, "C>QUORVANE");
+         sim::place_cursor(m, 24, 10);
+       },
+       Lines(12) + Lines{"C>dir"} + banner() + first_report() + Lines{"", "C>QUORVANE"},
+       "",
+       0,
+       dos_start,
+       midnight,
+       {},
+       false,
+       23,
+       0});
+  add({"output_starts_at_the_cursor",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         sim::write_screen_row(m, 0, "C>QUORVANE");
+         sim::place_cursor(m, 1, 0);
+       },
+       Lines{"C>QUORVANE"} + banner() + first_report(),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {},
+       false,
+       11,
+       0});
+  add({"fifty_rows_on_vga_are_kept",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         sim::set_text_mode(m, 3, 50);
+         sim::write_screen_row(m, 49, "C>QUORVANE");
+         sim::place_cursor(m, 49, 10);
+       },
+       Lines(38) + banner() + first_report() + Lines{"", "C>QUORVANE"},
+       "",
+       0,
+       dos_start,
+       midnight,
+       {},
+       false,
+       48,
+       0});
+  add({"forty_three_rows_on_ega_are_kept",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.video.adapter = sim::Adapter::ega;
+         sim::set_text_mode(m, 3, 43);
+         sim::place_cursor(m, 40, 0);
+       },
+       Lines(31) + banner() + first_report(),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {},
+       false,
+       41,
+       0});
+  add({"graphics_mode_gets_a_text_mode_of_its_own",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         sim::place_cursor(m, 12, 5);
+         // 640x200 graphics, 80 columns: the simulated adapter draws no
+         // graphics, but the BIOS data tell the program the mode.
+         m.memory[sim::kBiosData + sim::kBdaMode] = 0x06;
+       },
+       banner() + first_report(),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {},
+       false,
+       10,
+       0});
+  add({"monochrome_adapter",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.video.adapter = sim::Adapter::mda;
+         sim::set_text_mode(m, 7, 25);
+       },
+       banner() + first_report(),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {},
+       false,
+       10,
+       0});
+
+  // ---- What start-up changes comes back ----
+  add({"break_check_on_comes_back_on_after_an_error",
+       sim::typed_tail("R"),
+       [](sim::Machine& m) {
+         m.dos.break_check = true;
+         m.chip.registers[0x07] = 0x1A;
+         m.dos.type_ahead = {'a', 'b'};
+         m.dos.keys_after_flush = {'x'};
+       },
+       banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
+           Lines{"  Set Date & Time to DOS", kReport5, "", "Hit any key to return to system"},
+       "",
+       2,
+       dos_start,
+       midnight,
+       {},
+       true});
+
+  // ---- The chip ----
+  add({"no_chip_ends_the_bounded_wait",
+       sim::typed_tail(""),
+       [](sim::Machine& m) { m.chip.present = false; },
+       banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 9 : FF) !!", kRule},
+       "",
+       1,
+       dos_start,
+       midnight,
+       {}});
+  add({"chip_updating_during_the_reads",
+       sim::typed_tail(""),
+       [](sim::Machine& m) { m.chip.update_window = 3; },
+       banner() + report("04-14-1990", "01-01-1980", "12:34:57", "00:00:00"),
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+
+  // ---- Faults of redirected output ----
+  add({"disk_fills_mid_run",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.dos.output = sim::Device::file;
+         m.dos.output_capacity = 100;
+       },
+       {},
+       crlf(banner() + first_report()).substr(0, 100),
+       0,
+       dos_start,
+       midnight,
+       {}});
+  add({"output_to_nul",
+       sim::typed_tail(""),
+       [](sim::Machine& m) { m.dos.output = sim::Device::nul; },
+       {},
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+  add({"printer_out_of_paper",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.dos.output = sim::Device::printer;
+         m.dos.output_fault = {2, 1, false, 0x09};
+       },
+       {},
+       "\r\n\r\n\r\nOut of paper in module KELDOR   at address ####:####\r\n",
+       2,
+       dos_start,
+       midnight,
+       {}});
+  // A device that fails while the chip is stopped between the date and the
+  // time writes: the end starts the chip again.
+  add({"device_fails_while_the_chip_is_stopped",
+       sim::typed_tail("S"),
+       [](sim::Machine& m) {
+         m.dos.output = sim::Device::printer;
+         m.dos.output_fault = {27, -1, false, 0x0A};  // the dot after the date
+       },
+       {},
+       crlf(banner() + first_report()) + "  Set Date & Time to RTC.",
+       2,
+       dos_start,
+       midnight,
+       {{0x0B, 0x82}, {0x09, 0x90}, {0x08, 0x01}, {0x07, 0x01}, {0x0B, 0x02}}});
+
   // ---- Start-up ----
   add({"dos_2_00_is_refused",
        sim::typed_tail(""),

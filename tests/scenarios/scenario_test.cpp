@@ -85,6 +85,13 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
     EXPECT_EQ(sim::word_at(machine, kReplacedVectors[i] * 4u), vectors_before[2 * i]);
     EXPECT_EQ(sim::word_at(machine, kReplacedVectors[i] * 4u + 2), vectors_before[2 * i + 1]);
   }
+  EXPECT_TRUE(machine.dos.type_ahead.empty() && machine.dos.keys_after_flush.empty())
+      << "keys were left unread";
+  if (scenario.cursor_row >= 0) {
+    const std::uint32_t cursor = sim::kBiosData + sim::kBdaCursors;
+    EXPECT_EQ(machine.memory[cursor + 1], scenario.cursor_row);
+    EXPECT_EQ(machine.memory[cursor], scenario.cursor_column);
+  }
   if (machine.dos.output == sim::Device::console && !scenario.screen.empty()) {
     EXPECT_TRUE(sim::cursor_visible(machine)) << "the cursor stays off after the run";
   }
