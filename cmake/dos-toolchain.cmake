@@ -15,14 +15,16 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(QUORVANE_DOS ON)
 
 set(DOS_MACHINE_FLAGS "-m16 -march=i386 -mno-80387")
+# Link-time optimisation sees the whole program, which is what keeps the .COM
+# small; the code is generated at link time, so the link gets the same flags.
 set(DOS_CODE_FLAGS
-    "${DOS_MACHINE_FLAGS} -Os -ffreestanding -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
+    "${DOS_MACHINE_FLAGS} -Os -flto -ffreestanding -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
 -fno-stack-protector -ffunction-sections -fdata-sections")
 set(CMAKE_C_FLAGS_INIT "${DOS_CODE_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT
     "${DOS_CODE_FLAGS} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
 set(CMAKE_ASM_FLAGS_INIT "${DOS_MACHINE_FLAGS}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${DOS_MACHINE_FLAGS} -nostdlib -static -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${DOS_CODE_FLAGS} -nostdlib -static -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments")
 
 # -Os above stays in force whatever build type the caller names.
 foreach(language C CXX ASM)

@@ -8,6 +8,13 @@ file(GLOB DOS_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp
 file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/*.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/dos/*.S)
 
+# The compiler's own calls (the soft-float routines, memcpy and the like)
+# appear only after link-time optimisation, too late to find definitions
+# that are still in its intermediate form; these files are compiled for real.
+set(DOS_LIBCALL_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/dos/soft_float_abi.cpp
+                        ${PROJECT_SOURCE_DIR}/src/platform/dos/memory_functions.cpp)
+set_source_files_properties(${DOS_LIBCALL_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-lto)
+
 add_dos_program(QUORVANE ${DOS_CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
 target_include_directories(QUORVANE PRIVATE ${PROJECT_SOURCE_DIR}/src)
 

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Runs QUORVANE.COM inside DOSBox, headless, and checks what it did.
+
+DOSBox has no clock chip at E0h/E1h: every port read gives FFh, so the chip's
+update flag never clears and the year register reads FFh. Each run therefore
+waits its bounded time, prints the banner and ends with the date-register
+message and exit code 1, whatever the argument. One case boots DOSBox once and
+runs the program twice: with standard output redirected to a file (checked
+byte for byte) and on the screen (display memory dumped by SCRDUMP.COM and
+checked row by row). Exit codes come back through IF ERRORLEVEL in the batch.
+
+Usage: run_dosbox.py --list
+       run_dosbox.py --com QUORVANE.COM --scrdump SCRDUMP.COM CASE
+Exit code 0: passed, 1: failed, 77: skipped (DOSBox missing or cannot start).
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SKIPPED = 77
+DOSBOX_SECONDS = 60
+SCREEN_COLUMNS = 80
+SCREEN_ROWS = 25
+NORMAL_ATTRIBUTE = 0x07
+
+RULE_LINE = " " + "-" * 42
+# What every run on a machine without the chip shows, line by line.
+EXPECTED_LINES = [
+    "",
+    "",
+    RULE_LINE,
+    "      Quorvane Ver 1.0a",
+    "           Battery clock utility",
+    "         (MC146818 Address E0h/E1h)",
+    RULE_LINE,
+    "  [DATE] RTC: Wrong RTC Date( 9 : FF) !!",
+    RULE_LINE,
+]
+EXPECTED_STREAM = "".join(line + "\r\n" for line in EXPECTED_LINES).encode("ascii")
+EXPECTED_EXIT_CODE = 1  # the utility's own check ended the run
+
+# Lines the batch echoes before the program so that the cursor starts on the
+# screen's last row: more than the screen holds.
+FILL_LINES = [f"FILL {number}" for number in range(1, SCREEN_ROWS + 6)]
+
+# name -> (command tail, whether the screen is filled first)
+CASES = {
+    "no_argument": ("", False),
+    "copy_into_dos": ("R", False),
+    "copy_into_dos_with_year": ("R 2024", False),
+    "copy_into_chip": ("S", False),
+    "other_letter": ("X", False),
+    "wrong_length": ("AB", False),
+    "lower_case": ("r", False),
+    "cursor_on_last_row": ("", True),
+}
+
+
+def exit_code_lines(file_name):
+    """Batch lines that leave the exit code, exactly, in file_name: each true
+    IF ERRORLEVEL n adds a line, so the last line holds the code. (DOSBox
+    opens a redirection before it tests the condition, so > would empty the
+    file on every false test.)"""
+    return [f"IF ERRORLEVEL {code} ECHO EXIT {code} >> {file_name}" for code in range(256)]
+
+
+def batch_for(tail, fill_screen):
+    program = f"QUORVANE {tail}".rstrip()
+    lines = ["@ECHO OFF", "ECHO READY> READY.TXT"]
+    lines += [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT")
+    lines += ["CLS"] + [f"ECHO {line}" for line in FILL_LINES if fill_screen]
+    lines += [program] + exit_code_lines("SCREENRC.TXT")
+    lines += ["SCRDUMP SCREEN.BIN", "ECHO DONE> DONE.TXT", "EXIT"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def dosbox_config(drive):
+    return f"""[sdl]
+fullscreen=false
+output=surface
+[dosbox]
+machine=svga_s3
+memsize=4
+[cpu]
+core=normal
+cputype=386
+cycles=max
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[midi]
+mpu401=none
+[joystick]
+joysticktype=none
+[serial]
+serial1=disabled
+serial2=disabled
+[dos]
+xms=false
+ems=false
+umb=false
+[autoexec]
+mount c "{drive}"
+c:
+RUN.BAT
+exit
+"""
+
+
+class Skip(Exception):
+    pass
+
+
+def run_dosbox(dosbox, work, drive):
+    config = work / "dosbox.conf"
+    config.write_text(dosbox_config(drive))
+    # HOME keeps DOSBox's own settings file out of the user's home.
+    environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+                       HOME=str(work))
+    command = [dosbox, "-conf", str(config), "-noconsole", "-exit"]
+    try:
+        finished = subprocess.run(command, cwd=work, env=environment, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  timeout=DOSBOX_SECONDS)
+    except subprocess.TimeoutExpired as expired:
+        log = (expired.stdout or b"").decode("latin-1")
+        if not (drive / "READY.TXT").exists():
+            raise Skip(f"DOSBox did not start within {DOSBOX_SECONDS} s:\n{log}")
+        raise AssertionError(f"the batch did not finish within {DOSBOX_SECONDS} s "
+                             f"(QUORVANE.COM hung?)\n{log}")
+    if not (drive / "READY.TXT").exists():
+        log = finished.stdout.decode("latin-1")
+        raise Skip(f"DOSBox could not start (exit status {finished.returncode}):\n{log}")
+
+
+def screen_rows(dump):
+    cells = [dump[index:index + 2] for index in range(0, len(dump), 2)]
+    rows = [cells[row * SCREEN_COLUMNS:(row + 1) * SCREEN_COLUMNS] for row in range(SCREEN_ROWS)]
+    texts = ["".join(chr(cell[0]) for cell in row).rstrip(" ") for row in rows]
+    attributes = [[cell[1] for cell in row] for row in rows]
+    return texts, attributes
+
+
+def expected_screen(fill_screen):
+    """The rows after the screen run. From the top of a cleared screen the
+    output takes the first rows. From the last row, the window (every row but
+    the last) scrolls once before the output and once for each line end on its
+    bottom row, and the last row keeps what it showed."""
+    if not fill_screen:
+        return (EXPECTED_LINES + [""] * SCREEN_ROWS)[:SCREEN_ROWS]
+    window = SCREEN_ROWS - 1
+    filled = FILL_LINES[-window:] + [""]  # the cursor on the empty last row
+    rows = filled[1:window] + [""]
+    for line in EXPECTED_LINES:
+        rows[-1] = line
+        rows = rows[1:] + [""]
+    return rows + [filled[window]]
+
+
+def prepare_drive(drive, com, scrdump, tail, fill_screen):
+    drive.mkdir()
+    shutil.copyfile(com, drive / "QUORVANE.COM")
+    shutil.copyfile(scrdump, drive / "SCRDUMP.COM")
+    (drive / "RUN.BAT").write_bytes(batch_for(tail, fill_screen).encode("ascii"))
+
+
+def check_exit_code(drive, file_name, route):
+    path = drive / file_name
+    if not path.exists():
+        return [f"{route}: no exit code recorded ({file_name} missing)"]
+    code = int(path.read_text().split()[-1])
+    if code != EXPECTED_EXIT_CODE:
+        return [f"{route}: exit code {code}, expected {EXPECTED_EXIT_CODE}"]
+    return []
+
+
+def check_stream(drive):
+    path = drive / "STREAM.TXT"
+    if not path.exists():
+        return ["stream: no redirected output (STREAM.TXT missing)"]
+    stream = path.read_bytes()
+    if stream != EXPECTED_STREAM:
+        return [f"stream: redirected output differs\n  expected {EXPECTED_STREAM!r}\n"
+                f"  actual   {stream!r}"]
+    return []
+
+
+def check_screen(drive, fill_screen):
+    path = drive / "SCREEN.BIN"
+    if not path.exists():
+        return ["screen: no display memory dump (SCREEN.BIN missing)"]
+    texts, attributes = screen_rows(path.read_bytes())
+    expected = expected_screen(fill_screen)
+    failures = []
+    for row, (actual_text, expected_text) in enumerate(zip(texts, expected), start=1):
+        if actual_text != expected_text:
+            failures.append(f"screen row {row}: {actual_text!r}, expected {expected_text!r}")
+    for row, (text, row_attributes) in enumerate(zip(expected, attributes), start=1):
+        odd = {hex(value) for value in row_attributes[:len(text)] if value != NORMAL_ATTRIBUTE}
+        if odd:
+            failures.append(f"screen row {row}: attributes {sorted(odd)}, expected 0x7")
+    if failures:
+        failures.append("screen as dumped:\n" + "\n".join(f"  {row:2}|{text}"
+                                                      for row, text in enumerate(texts, 1)))
+    return failures
+
+
+def check_case(dosbox, com, scrdump, name):
+    tail, fill_screen = CASES[name]
+    with tempfile.TemporaryDirectory(prefix="quorvane-dosbox-") as temporary:
+        work = Path(temporary)
+        drive = work / "c"
+        prepare_drive(drive, com, scrdump, tail, fill_screen)
+        run_dosbox(dosbox, work, drive)
+        if not (drive / "DONE.TXT").exists():
+            return ["the batch stopped before its end (DONE.TXT missing)"]
+        return (check_stream(drive) + check_exit_code(drive, "STREAMRC.TXT", "stream")
+                + check_screen(drive, fill_screen)
+                + check_exit_code(drive, "SCREENRC.TXT", "screen"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--list", action="store_true", help="print the case names")
+    parser.add_argument("--com", type=Path)
+    parser.add_argument("--scrdump", type=Path)
+    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    arguments = parser.parse_args()
+    if arguments.list:
+        print(";".join(CASES))
+        return 0
+    if not arguments.case or not arguments.com or not arguments.scrdump:
+        parser.error("--com, --scrdump and a case are needed")
+    dosbox = shutil.which("dosbox")
+    if dosbox is None:
+        print("SKIPPED: dosbox is not installed (Debian package dosbox)")
+        return SKIPPED
+    try:
+        failures = check_case(dosbox, arguments.com, arguments.scrdump, arguments.case)
+    except Skip as skip:
+        print(f"SKIPPED: {skip}")
+        return SKIPPED
+    except AssertionError as error:
+        failures = [str(error)]
+    for failure in failures:
+        print(f"FAILED: {failure}")
+    if failures:
+        return 1
+    print(f"passed: {arguments.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
