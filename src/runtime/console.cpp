@@ -1,0 +1,128 @@
+// The console's operations: start and end, the fit rule, and the put_*
+// entries that the program calls.
+#include "runtime/console.h"
+
+#include "platform/platform.h"
+#include "runtime/console_state.h"
+#include "runtime/number_form.h"
+
+namespace runtime {
+
+ConsoleState console = {};
+
+namespace {
+
+bool is_console_device(std::uint16_t information) {
+  return (information & platform::kDeviceCharacter) != 0 &&
+         (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
+}
+
+bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
+  if (mode > 3 && mode != 7) return false;
+  if (rows == 25) return true;
+  if (rows == 43) return platform::ega_present() || platform::vga_present();
+  if (rows == 50) return platform::vga_present();
+  return false;
+}
+
+// The console's own mode keeps a monochrome display monochrome and a
+// 40-column display at 40 columns.
+std::uint8_t own_mode(const platform::VideoState& video) {
+  if (video.mode == 7) return 7;
+  return video.columns == 40 ? 1 : 3;
+}
+
+// Characters already on the line: the fit rule's C.
+int used_columns() {
+  return console.on_screen ? console.column - 1 : console.stream_column - 1;
+}
+
+// A line that has run past the width leaves negative room: nothing fits.
+bool item_fits(int length) {
+  return length <= console.width - used_columns();
+}
+
+void write_item(TextView text, bool then_line_end, const void* caller) {
+  const bool ends_line_first = !item_fits(text.length) && used_columns() > 0;
+  if (console.on_screen) {
+    if (text.length == 0 && !then_line_end) return;
+    if (!console.had_output) screen_begin_output();
+    if (ends_line_first) screen_line_end();
+    screen_write(text);
+    if (then_line_end) screen_line_end();
+    screen_place_cursor();
+    return;
+  }
+  if (ends_line_first) stream_line_end(caller);
+  stream_write(text, caller);
+  if (then_line_end) stream_line_end(caller);
+}
+
+}  // namespace
+
+// Nothing can stop the console from starting: a display it does not keep gets
+// the console's own mode.
+bool console_start() {
+  const platform::VideoState video = platform::video_state();
+  const std::uint8_t rows = platform::video_rows();
+  const platform::CursorState cursor = platform::cursor_state(video.page);
+  console = {};
+  console.on_screen = is_console_device(platform::device_information(1));
+  console.start_shape = cursor.shape;
+  console.stream_column = 1;
+  if (mode_is_kept(video.mode, rows)) {
+    console.mode = video.mode;
+    console.page = video.page;
+    console.width = video.columns;
+    console.height = rows;
+    const int last_window_row = rows - 1;
+    console.scroll_to_do = cursor.row + 1 >= rows;
+    console.row = static_cast<std::uint8_t>(cursor.row + 1 < last_window_row ? cursor.row + 1
+                                                                             : last_window_row);
+    console.column = static_cast<std::uint8_t>(cursor.column < video.columns ? cursor.column + 1
+                                                                             : video.columns);
+  } else {
+    console.mode_to_set = true;
+    console.mode = own_mode(video);
+    console.width = console.mode == 1 ? 40 : 80;
+    console.height = 25;
+    console.row = 1;
+    console.column = 1;
+  }
+  return true;
+}
+
+void console_end() {
+  if (!console.on_screen || !console.had_output) return;
+  screen_place_cursor();
+  platform::set_cursor_shape(console.start_shape);
+}
+
+void console_follow_display() {
+  if (!console.on_screen) return;
+  const platform::CursorState cursor = platform::cursor_state(console.page);
+  console.row = static_cast<std::uint8_t>(cursor.row + 1);
+  console.column = static_cast<std::uint8_t>(cursor.column + 1);
+}
+
+[[gnu::noinline]] void put_text(TextView text) {
+  write_item(text, false, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void put_line(TextView text) {
+  write_item(text, true, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void put_number(std::int16_t value) {
+  std::uint8_t form[kLongestNumberForm];
+  const int length = integer_form(value, form);
+  write_item({form, static_cast<std::int16_t>(length)}, false, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void put_number(float value) {
+  std::uint8_t form[kLongestNumberForm];
+  const int length = single_form(value, form);
+  write_item({form, static_cast<std::int16_t>(length)}, false, __builtin_return_address(0));
+}
+
+}  // namespace runtime

@@ -1,0 +1,124 @@
+// The screen route: draws into the text window (rows 1 to height - 1) and
+// keeps the console's cursor, a line end away from wrapping at the right edge.
+#include "platform/platform.h"
+#include "runtime/console_state.h"
+
+namespace runtime {
+
+namespace {
+
+// Bell, tab, line feed, home, clear, carriage return and the four cursor
+// moves; every other byte is a glyph.
+constexpr std::uint32_t kControlCodes = 0xF0003E80;
+
+bool is_control(std::uint8_t byte) {
+  return byte < 0x20 && ((kControlCodes >> byte) & 1) != 0;
+}
+
+void scroll_window(std::uint8_t lines) {
+  platform::scroll_up(lines, 0, static_cast<std::uint8_t>(console.height - 2),
+                      static_cast<std::uint8_t>(console.width - 1), kTextAttribute);
+}
+
+// Draws bytes that fit on the current line from the cursor on.
+void draw_run(const std::uint8_t* bytes, int count) {
+  const std::uint16_t cell =
+      static_cast<std::uint16_t>((console.row - 1) * console.width + console.column - 1);
+  platform::draw_text(cell, bytes, static_cast<std::uint16_t>(count), kTextAttribute);
+  console.column = static_cast<std::uint8_t>(console.column + count);
+}
+
+int room_on_line() {
+  return console.width - console.column + 1;
+}
+
+void wrap_if_full() {
+  if (console.column > console.width) screen_line_end();
+}
+
+void tab() {
+  static constexpr std::uint8_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  wrap_if_full();
+  const int to_stop = 8 - ((console.column - 1) & 7);
+  const int room = room_on_line();
+  draw_run(kBlanks, to_stop < room ? to_stop : room);
+}
+
+void control(std::uint8_t code) {
+  switch (code) {
+    case 0x07:
+      platform::bell();
+      break;
+    case 0x09:
+      tab();
+      break;
+    case 0x0C:
+      scroll_window(0);
+      [[fallthrough]];
+    case 0x0B:
+      console.row = 1;
+      console.column = 1;
+      break;
+    case 0x1C:
+      if (console.column < console.width) ++console.column;
+      break;
+    case 0x1D:
+      if (console.column > 1) --console.column;
+      break;
+    case 0x1E:
+      if (console.row > 1) --console.row;
+      break;
+    case 0x1F:
+      if (console.row < console.height - 1) ++console.row;
+      break;
+    default:
+      screen_line_end();
+      break;
+  }
+}
+
+}  // namespace
+
+void screen_begin_output() {
+  if (console.mode_to_set) platform::set_video_mode(console.mode);
+  platform::select_display(console.mode, console.page);
+  platform::set_cursor_shape(platform::kCursorHidden);
+  if (console.scroll_to_do) scroll_window(1);
+  console.had_output = true;
+}
+
+void screen_write(TextView text) {
+  const std::uint8_t* next = text.bytes;
+  const std::uint8_t* const end = next + text.length;
+  while (next < end) {
+    if (is_control(*next)) {
+      control(*next++);
+      continue;
+    }
+    wrap_if_full();
+    const int left = static_cast<int>(end - next);
+    const int room = room_on_line();
+    const std::uint8_t* const limit = next + (room < left ? room : left);
+    const std::uint8_t* const run = next;
+    while (next < limit && !is_control(*next)) ++next;
+    draw_run(run, static_cast<int>(next - run));
+  }
+}
+
+void screen_line_end() {
+  console.column = 1;
+  if (console.row >= console.height - 1) {
+    scroll_window(1);
+    console.row = static_cast<std::uint8_t>(console.height - 1);
+  } else {
+    ++console.row;
+  }
+}
+
+void screen_place_cursor() {
+  const std::uint8_t column = console.column > console.width ? console.width : console.column;
+  platform::set_cursor_position(console.page, static_cast<std::uint8_t>(console.row - 1),
+                                static_cast<std::uint8_t>(column - 1));
+}
+
+}  // namespace runtime

@@ -1,0 +1,46 @@
+// The console's state and the two routes' primitives, shared by the console's
+// own files only.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/text.h"
+
+namespace runtime {
+
+constexpr std::uint8_t kTextAttribute = 0x07;
+
+struct ConsoleState {
+  bool on_screen;
+  // Set at the first screen output; until then the screen is untouched.
+  bool had_output;
+  // The display's mode is not one the console keeps: it sets its own.
+  bool mode_to_set;
+  // The cursor was found on the row under the window.
+  bool scroll_to_do;
+  std::uint8_t mode;
+  std::uint8_t page;
+  std::uint8_t width;
+  std::uint8_t height;
+  // Screen cursor, 1-based; column width + 1 means the line is full.
+  std::uint8_t row;
+  std::uint8_t column;
+  std::uint16_t start_shape;
+  // Next byte's column on the stream, 1-based; held at width + 2 once the line
+  // has run past the width.
+  std::uint16_t stream_column;
+};
+
+extern ConsoleState console;
+
+// Screen route.
+void screen_begin_output();
+void screen_write(TextView text);
+void screen_line_end();
+void screen_place_cursor();
+
+// Stream route; `caller` is where the program called the console.
+void stream_write(TextView text, const void* caller);
+void stream_line_end(const void* caller);
+
+}  // namespace runtime
