@@ -13,12 +13,18 @@ constexpr Single kSingleQuiet = Single{1} << (kSingleFractionBits - 1);
 constexpr Single kSingleDefaultNan = kSingleSign | kSingleInfinity | kSingleQuiet;
 constexpr int kSingleBias = 127;
 
-constexpr Double kDoubleSign = Double{1} << 63;
-constexpr int kDoubleFractionBits = 52;
-constexpr Double kDoubleExponentMax = 0x7FF;
-constexpr Double kDoubleInfinity = kDoubleExponentMax << kDoubleFractionBits;
-constexpr Double kDoubleQuiet = Double{1} << (kDoubleFractionBits - 1);
+// The high half of a double: sign, 11 exponent bits, 20 fraction bits.
+constexpr int kDoubleHighFractionBits = 20;
+constexpr std::uint32_t kDoubleHighFraction = (std::uint32_t{1} << kDoubleHighFractionBits) - 1;
+constexpr std::uint32_t kDoubleHighInfinity = std::uint32_t{0x7FF} << kDoubleHighFractionBits;
+constexpr std::uint32_t kDoubleHighQuiet = std::uint32_t{1} << (kDoubleHighFractionBits - 1);
 constexpr int kDoubleBias = 1023;
+// A single's 23 fraction bits: the top 20 in the high half, 3 in the low one.
+constexpr int kHighShift = kSingleFractionBits - kDoubleHighFractionBits;
+
+Double join(std::uint32_t high, std::uint32_t low) {
+  return Double{high} << 32 | low;
+}
 
 // Sums keep 7 bits below the significand's last one: the guard bit, the
 // round bit and a sticky bit, with room to spare; the hidden bit sits at
@@ -72,26 +78,18 @@ Single pack_single(Single sign, int exponent, Single wide) {
   return sign | exponent_field << kSingleFractionBits | (significand & kSingleFraction);
 }
 
+// The operand of larger magnitude (larger bit pattern without the sign) sets
+// the exponent and the sign; the other is aligned to it.
 Single add_finite(Single a, Single b) {
-  int exponent_a = effective_exponent(a);
-  int exponent_b = effective_exponent(b);
-  Single significand_a = wide_significand(a);
-  Single significand_b = wide_significand(b);
-  if (exponent_a < exponent_b || (exponent_a == exponent_b && significand_a < significand_b)) {
-    const Single swapped = a;
-    a = b;
-    b = swapped;
-    const int swapped_exponent = exponent_a;
-    exponent_a = exponent_b;
-    exponent_b = swapped_exponent;
-    const Single swapped_significand = significand_a;
-    significand_a = significand_b;
-    significand_b = swapped_significand;
+  if ((a & ~kSingleSign) < (b & ~kSingleSign)) {
+    const Single larger = b;
+    b = a;
+    a = larger;
   }
-  significand_b = shift_right_sticky(significand_b, exponent_a - exponent_b);
-
-  const Single sign = a & kSingleSign;
-  int exponent = exponent_a;
+  int exponent = effective_exponent(a);
+  const Single significand_a = wide_significand(a);
+  const Single significand_b =
+      shift_right_sticky(wide_significand(b), exponent - effective_exponent(b));
   Single wide;
   if (((a ^ b) & kSingleSign) == 0) {
     wide = significand_a + significand_b;
@@ -108,7 +106,7 @@ Single add_finite(Single a, Single b) {
       --exponent;
     }
   }
-  return pack_single(sign, exponent, wide);
+  return pack_single(a & kSingleSign, exponent, wide);
 }
 
 }  // namespace
@@ -132,52 +130,72 @@ Single single_subtract(Single a, Single b) {
   return single_add(a, single_is_nan(b) ? b : b ^ kSingleSign);
 }
 
+// Doubles are built and taken apart as two 32-bit halves, which 16-bit code
+// handles far more cheaply than 64-bit shifts.
 Double double_from_single(Single value) {
-  const Double sign = Double{value & kSingleSign} << 32;
+  const std::uint32_t sign = value & kSingleSign;
   const int exponent = single_exponent(value);
-  Double fraction = value & kSingleFraction;
-  constexpr int kWidening = kDoubleFractionBits - kSingleFractionBits;
+  std::uint32_t fraction = value & kSingleFraction;
+  std::uint32_t high;
   if (exponent == kSingleExponentMax) {
-    const Double quiet = fraction != 0 ? kDoubleQuiet : 0;
-    return sign | kDoubleInfinity | fraction << kWidening | quiet;
-  }
-  if (exponent == 0) {
-    if (fraction == 0) return sign;
-    // A subnormal single is a normal double: move its top bit to the hidden place.
-    int normal_exponent = 1 - kSingleBias + kDoubleBias;
-    while ((fraction & kSingleHidden) == 0) {
-      fraction <<= 1;
-      --normal_exponent;
+    const std::uint32_t quiet = fraction != 0 ? kDoubleHighQuiet : 0;
+    high = sign | kDoubleHighInfinity | fraction >> kHighShift | quiet;
+  } else if (exponent == 0 && fraction == 0) {
+    high = sign;
+  } else {
+    int double_exponent = exponent - kSingleBias + kDoubleBias;
+    if (exponent == 0) {
+      // A subnormal single is a normal double: its top bit becomes the hidden one.
+      double_exponent = 1 - kSingleBias + kDoubleBias;
+      while ((fraction & kSingleHidden) == 0) {
+        fraction <<= 1;
+        --double_exponent;
+      }
+      fraction &= kSingleFraction;
     }
-    return sign | Double(normal_exponent) << kDoubleFractionBits |
-           (fraction & kSingleFraction) << kWidening;
+    high = sign | static_cast<std::uint32_t>(double_exponent) << kDoubleHighFractionBits |
+           fraction >> kHighShift;
   }
-  return sign | Double(exponent - kSingleBias + kDoubleBias) << kDoubleFractionBits |
-         fraction << kWidening;
+  return join(high, fraction << (32 - kHighShift));
 }
 
 Double double_from_int32(std::int32_t value) {
   if (value == 0) return 0;
-  const Double sign = value < 0 ? kDoubleSign : 0;
-  const std::uint32_t magnitude =
+  const std::uint32_t sign = value < 0 ? kSingleSign : 0;
+  std::uint32_t normalised =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   int top_bit = 31;
-  while ((magnitude >> top_bit) == 0) --top_bit;
-  const Double fraction = (Double{magnitude} << (kDoubleFractionBits - top_bit)) &
-                          ((Double{1} << kDoubleFractionBits) - 1);
-  return sign | Double(top_bit + kDoubleBias) << kDoubleFractionBits | fraction;
+  while ((normalised & kSingleSign) == 0) {
+    normalised <<= 1;
+    --top_bit;
+  }
+  // Below the hidden bit 31: 20 bits for the high half, 11 for the low one.
+  constexpr int kLowBits = 32 - kDoubleHighFractionBits - 1;
+  const std::uint32_t high =
+      sign | static_cast<std::uint32_t>(top_bit + kDoubleBias) << kDoubleHighFractionBits |
+      (normalised >> kLowBits & kDoubleHighFraction);
+  return join(high, normalised << (32 - kLowBits));
 }
 
 Order double_compare(Double a, Double b) {
-  const Double magnitude_a = a & ~kDoubleSign;
-  const Double magnitude_b = b & ~kDoubleSign;
-  if (magnitude_a > kDoubleInfinity || magnitude_b > kDoubleInfinity) return Order::unordered;
-  if (magnitude_a == 0 && magnitude_b == 0) return Order::equal;
-  if (a == b) return Order::equal;
-  const bool negative_a = (a & kDoubleSign) != 0;
-  const bool negative_b = (b & kDoubleSign) != 0;
+  const std::uint32_t high_a = static_cast<std::uint32_t>(a >> 32);
+  const std::uint32_t high_b = static_cast<std::uint32_t>(b >> 32);
+  const std::uint32_t low_a = static_cast<std::uint32_t>(a);
+  const std::uint32_t low_b = static_cast<std::uint32_t>(b);
+  const std::uint32_t magnitude_a = high_a & ~kSingleSign;
+  const std::uint32_t magnitude_b = high_b & ~kSingleSign;
+  const auto is_nan = [](std::uint32_t magnitude, std::uint32_t low) {
+    return magnitude > kDoubleHighInfinity || (magnitude == kDoubleHighInfinity && low != 0);
+  };
+  if (is_nan(magnitude_a, low_a) || is_nan(magnitude_b, low_b)) return Order::unordered;
+  const bool zero_a = (magnitude_a | low_a) == 0;
+  const bool zero_b = (magnitude_b | low_b) == 0;
+  if ((zero_a && zero_b) || a == b) return Order::equal;
+  const bool negative_a = (high_a & kSingleSign) != 0;
+  const bool negative_b = (high_b & kSingleSign) != 0;
   if (negative_a != negative_b) return negative_a ? Order::less : Order::greater;
-  const bool larger_magnitude = magnitude_a > magnitude_b;
+  const bool larger_magnitude =
+      magnitude_a != magnitude_b ? magnitude_a > magnitude_b : low_a > low_b;
   return larger_magnitude != negative_a ? Order::greater : Order::less;
 }
 
