@@ -91,12 +91,9 @@ std::uint8_t* write_fixed(const std::uint8_t* digits, int n, int point, std::uin
   return out;
 }
 
+// The first digit, the others after a point, then the power of ten.
 std::uint8_t* write_scientific(const std::uint8_t* digits, int n, int point, std::uint8_t* out) {
-  *out++ = static_cast<std::uint8_t>('0' + digits[0]);
-  if (n > 1) {
-    *out++ = '.';
-    for (int i = 1; i < n; ++i) *out++ = static_cast<std::uint8_t>('0' + digits[i]);
-  }
+  out = write_fixed(digits, n, 1, out);
   const int exponent = point - 1;
   const int magnitude = exponent < 0 ? -exponent : exponent;
   *out++ = 'E';
