@@ -17,6 +17,8 @@ bool is_console_device(std::uint16_t information) {
          (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
 }
 
+// The BIOS text modes, at 25 rows or at the taller heights of the adapters
+// that can show them.
 bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
   if (mode > 3 && mode != 7) return false;
   if (rows == 25) return true;
@@ -32,7 +34,7 @@ std::uint8_t own_mode(const platform::VideoState& video) {
   return video.columns == 40 ? 1 : 3;
 }
 
-// Characters already on the line: the fit rule's C.
+// Characters already on the current line.
 int used_columns() {
   return console.on_screen ? console.column - 1 : console.stream_column - 1;
 }
@@ -42,6 +44,8 @@ bool item_fits(int length) {
   return length <= console.width - used_columns();
 }
 
+// An item starts a new line first unless it fits on the current one; an empty
+// item on the screen changes nothing, so it is no output.
 void write_item(TextView text, bool then_line_end, const void* caller) {
   const bool ends_line_first = !item_fits(text.length) && used_columns() > 0;
   if (console.on_screen) {
