@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "runtime/closing.h"
 #include "runtime/console.h"
+#include "runtime/console_state.h"
 #include "runtime/text_space.h"
 
 namespace runtime {
@@ -137,9 +138,12 @@ void end_program(ExitCode code) {
 }
 
 void start_program(void (*driver)()) {
+  // On DOS the program's data start zeroed; a host that runs the program
+  // again in one process starts it from the same state.
   start_state = StartState{};
   closing_step = kRunning;
   end_action = nullptr;
+  console = ConsoleState{};
 
   const platform::DosVersion version = platform::dos_version();
   if (version.major < 2) platform::terminate_without_code();
