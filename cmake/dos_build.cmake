@@ -1,6 +1,6 @@
 # The DOS build, configured with cmake/dos-toolchain.cmake: QUORVANE.COM from
-# the core and src/platform/dos, and SCRDUMP.COM, the screen dumper that the
-# DOSBox runs use.
+# the core and src/platform/dos, and the DOSBox runs' helpers: SCRDUMP.COM
+# dumps the screen, LOWMEM.COM starts QUORVANE.COM with little memory.
 include(${CMAKE_CURRENT_LIST_DIR}/dos_program.cmake)
 
 file(GLOB DOS_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp
@@ -19,3 +19,4 @@ add_dos_program(QUORVANE ${DOS_CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
 target_include_directories(QUORVANE PRIVATE ${PROJECT_SOURCE_DIR}/src)
 
 add_dos_program(SCRDUMP ${PROJECT_SOURCE_DIR}/tests/dosbox/scrdump.S)
+add_dos_program(LOWMEM ${PROJECT_SOURCE_DIR}/tests/dosbox/lowmem.S)

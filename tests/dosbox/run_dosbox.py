@@ -4,22 +4,26 @@
 DOSBox has no clock chip at E0h/E1h: every port read gives FFh, so the chip's
 update flag never clears and the year register reads FFh. Each run therefore
 waits its bounded time, prints the banner and ends with the date-register
-message and exit code 1, whatever the argument. One case boots DOSBox once and
-runs the program twice: with standard output redirected to a file (checked
-byte for byte) and on the screen (display memory dumped by SCRDUMP.COM and
-checked row by row). Exit codes come back through IF ERRORLEVEL in the batch.
+message and exit code 1, whatever the argument. A case boots DOSBox once and
+runs the program with standard output redirected to a file (checked byte for
+byte) and, for most cases, once more on the screen (display memory dumped by
+SCRDUMP.COM and checked row by row). Two cases run it through LOWMEM.COM with
+little memory: just too little (the start-up fault) and just enough. Exit
+codes come back through IF ERRORLEVEL in the batch.
 
 Usage: run_dosbox.py --list
-       run_dosbox.py --com QUORVANE.COM --scrdump SCRDUMP.COM CASE
+       run_dosbox.py --programs DIR CASE   (DIR holds QUORVANE.COM, SCRDUMP.COM, LOWMEM.COM)
 Exit code 0: passed, 1: failed, 77: skipped (DOSBox missing or cannot start).
 """
 
 import argparse
+import math
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+from dataclasses import dataclass
 from pathlib import Path
 
 SKIPPED = 77
@@ -27,10 +31,11 @@ DOSBOX_SECONDS = 60
 SCREEN_COLUMNS = 80
 SCREEN_ROWS = 25
 NORMAL_ATTRIBUTE = 0x07
+PROGRAMS = ("QUORVANE.COM", "SCRDUMP.COM", "LOWMEM.COM")
 
 RULE_LINE = " " + "-" * 42
 # What every run on a machine without the chip shows, line by line.
-EXPECTED_LINES = [
+REPORT_LINES = [
     "",
     "",
     RULE_LINE,
@@ -41,24 +46,52 @@ EXPECTED_LINES = [
     "  [DATE] RTC: Wrong RTC Date( 9 : FF) !!",
     RULE_LINE,
 ]
-EXPECTED_STREAM = "".join(line + "\r\n" for line in EXPECTED_LINES).encode("ascii")
-EXPECTED_EXIT_CODE = 1  # the utility's own check ended the run
+REPORT_STREAM = "".join(line + "\r\n" for line in REPORT_LINES).encode("ascii")
+REPORT_EXIT_CODE = 1  # the utility's own check ended the run
+STACK_OVERFLOW_STREAM = b"\r\nrun-time error R6000\r\n- stack overflow\r\n"
+STACK_OVERFLOW_EXIT_CODE = 255
 
 # Lines the batch echoes before the program so that the cursor starts on the
 # screen's last row: more than the screen holds.
 FILL_LINES = [f"FILL {number}" for number in range(1, SCREEN_ROWS + 6)]
 
-# name -> (command tail, whether the screen is filled first)
+# What start-up needs beyond the file: the prefix, .bss, the least text space
+# and the stack reserve, well rounded up (src/platform/dos/memory_layout.h).
+PROGRAM_PREFIX_BYTES = 0x100
+STARTUP_NEEDS_BEYOND_IMAGE = 4096
+KILOBYTE = 1024
+
+
+@dataclass(frozen=True)
+class Case:
+    tail: str = ""
+    fill_screen: bool = False
+    # None: all the memory DOS has; "short": room for the file but not for
+    # the stack; "enough": a few kilobytes more than start-up needs.
+    memory: str = None
+
+
 CASES = {
-    "no_argument": ("", False),
-    "copy_into_dos": ("R", False),
-    "copy_into_dos_with_year": ("R 2024", False),
-    "copy_into_chip": ("S", False),
-    "other_letter": ("X", False),
-    "wrong_length": ("AB", False),
-    "lower_case": ("r", False),
-    "cursor_on_last_row": ("", True),
+    "no_argument": Case(),
+    "copy_into_dos": Case("R"),
+    "copy_into_dos_with_year": Case("R 2024"),
+    "copy_into_chip": Case("S"),
+    "other_letter": Case("X"),
+    "wrong_length": Case("AB"),
+    "lower_case": Case("r"),
+    "cursor_on_last_row": Case(fill_screen=True),
+    "memory_short_of_stack": Case(memory="short"),
+    "memory_just_enough": Case(memory="enough"),
 }
+
+
+def memory_kilobytes(com_size, memory):
+    """LOWMEM's argument: the file and its prefix, plus one kilobyte (less
+    than the stack reserve alone), or plus all that start-up needs and some."""
+    loaded = com_size + PROGRAM_PREFIX_BYTES
+    if memory == "short":
+        return math.ceil(loaded / KILOBYTE) + 1
+    return math.ceil((loaded + STARTUP_NEEDS_BEYOND_IMAGE) / KILOBYTE) + 2
 
 
 def exit_code_lines(file_name):
@@ -69,13 +102,18 @@ def exit_code_lines(file_name):
     return [f"IF ERRORLEVEL {code} ECHO EXIT {code} >> {file_name}" for code in range(256)]
 
 
-def batch_for(tail, fill_screen):
-    program = f"QUORVANE {tail}".rstrip()
+def batch_for(case, com_size):
     lines = ["@ECHO OFF", "ECHO READY> READY.TXT"]
-    lines += [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT")
-    lines += ["CLS"] + [f"ECHO {line}" for line in FILL_LINES if fill_screen]
-    lines += [program] + exit_code_lines("SCREENRC.TXT")
-    lines += ["SCRDUMP SCREEN.BIN", "ECHO DONE> DONE.TXT", "EXIT"]
+    if case.memory:
+        program = f"LOWMEM {memory_kilobytes(com_size, case.memory)}"
+        lines += [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT")
+    else:
+        program = f"QUORVANE {case.tail}".rstrip()
+        lines += [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT")
+        lines += ["CLS"] + [f"ECHO {line}" for line in FILL_LINES if case.fill_screen]
+        lines += [program] + exit_code_lines("SCREENRC.TXT")
+        lines += ["SCRDUMP SCREEN.BIN"]
+    lines += ["ECHO DONE> DONE.TXT", "EXIT"]
     return "\r\n".join(lines) + "\r\n"
 
 
@@ -123,6 +161,10 @@ class Skip(Exception):
     pass
 
 
+class Skip(Exception):
+    pass
+
+
 def run_dosbox(dosbox, work, drive):
     config = work / "dosbox.conf"
     config.write_text(dosbox_config(drive))
@@ -159,40 +201,33 @@ def expected_screen(fill_screen):
     the last) scrolls once before the output and once for each line end on its
     bottom row, and the last row keeps what it showed."""
     if not fill_screen:
-        return (EXPECTED_LINES + [""] * SCREEN_ROWS)[:SCREEN_ROWS]
+        return (REPORT_LINES + [""] * SCREEN_ROWS)[:SCREEN_ROWS]
     window = SCREEN_ROWS - 1
     filled = FILL_LINES[-window:] + [""]  # the cursor on the empty last row
     rows = filled[1:window] + [""]
-    for line in EXPECTED_LINES:
+    for line in REPORT_LINES:
         rows[-1] = line
         rows = rows[1:] + [""]
     return rows + [filled[window]]
 
 
-def prepare_drive(drive, com, scrdump, tail, fill_screen):
-    drive.mkdir()
-    shutil.copyfile(com, drive / "QUORVANE.COM")
-    shutil.copyfile(scrdump, drive / "SCRDUMP.COM")
-    (drive / "RUN.BAT").write_bytes(batch_for(tail, fill_screen).encode("ascii"))
-
-
-def check_exit_code(drive, file_name, route):
+def check_exit_code(drive, file_name, route, expected):
     path = drive / file_name
     if not path.exists():
         return [f"{route}: no exit code recorded ({file_name} missing)"]
     code = int(path.read_text().split()[-1])
-    if code != EXPECTED_EXIT_CODE:
-        return [f"{route}: exit code {code}, expected {EXPECTED_EXIT_CODE}"]
+    if code != expected:
+        return [f"{route}: exit code {code}, expected {expected}"]
     return []
 
 
-def check_stream(drive):
+def check_stream(drive, expected):
     path = drive / "STREAM.TXT"
     if not path.exists():
         return ["stream: no redirected output (STREAM.TXT missing)"]
     stream = path.read_bytes()
-    if stream != EXPECTED_STREAM:
-        return [f"stream: redirected output differs\n  expected {EXPECTED_STREAM!r}\n"
+    if stream != expected:
+        return [f"stream: redirected output differs\n  expected {expected!r}\n"
                 f"  actual   {stream!r}"]
     return []
 
@@ -217,38 +252,50 @@ def check_screen(drive, fill_screen):
     return failures
 
 
-def check_case(dosbox, com, scrdump, name):
-    tail, fill_screen = CASES[name]
+def check_case(dosbox, programs, case):
+    com_size = (programs / "QUORVANE.COM").stat().st_size
     with tempfile.TemporaryDirectory(prefix="quorvane-dosbox-") as temporary:
         work = Path(temporary)
         drive = work / "c"
-        prepare_drive(drive, com, scrdump, tail, fill_screen)
+        drive.mkdir()
+        for program in PROGRAMS:
+            shutil.copyfile(programs / program, drive / program)
+        (drive / "RUN.BAT").write_bytes(batch_for(case, com_size).encode("ascii"))
         run_dosbox(dosbox, work, drive)
         if not (drive / "DONE.TXT").exists():
             return ["the batch stopped before its end (DONE.TXT missing)"]
-        return (check_stream(drive) + check_exit_code(drive, "STREAMRC.TXT", "stream")
-                + check_screen(drive, fill_screen)
-                + check_exit_code(drive, "SCREENRC.TXT", "screen"))
+        if case.memory == "short":
+            return (check_stream(drive, STACK_OVERFLOW_STREAM)
+                    + check_exit_code(drive, "STREAMRC.TXT", "stream", STACK_OVERFLOW_EXIT_CODE))
+        failures = (check_stream(drive, REPORT_STREAM)
+                    + check_exit_code(drive, "STREAMRC.TXT", "stream", REPORT_EXIT_CODE))
+        if not case.memory:
+            failures += (check_screen(drive, case.fill_screen)
+                         + check_exit_code(drive, "SCREENRC.TXT", "screen", REPORT_EXIT_CODE))
+        return failures
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--list", action="store_true", help="print the case names")
-    parser.add_argument("--com", type=Path)
-    parser.add_argument("--scrdump", type=Path)
+    parser.add_argument("--programs", type=Path, help="the folder with the DOS programs")
     parser.add_argument("case", nargs="?", choices=sorted(CASES))
     arguments = parser.parse_args()
     if arguments.list:
         print(";".join(CASES))
         return 0
-    if not arguments.case or not arguments.com or not arguments.scrdump:
-        parser.error("--com, --scrdump and a case are needed")
+    if not arguments.case or not arguments.programs:
+        parser.error("--programs and a case are needed")
+    missing = [name for name in PROGRAMS if not (arguments.programs / name).exists()]
+    if missing:
+        print(f"FAILED: not built: {', '.join(missing)} in {arguments.programs}")
+        return 1
     dosbox = shutil.which("dosbox")
     if dosbox is None:
         print("SKIPPED: dosbox is not installed (Debian package dosbox)")
         return SKIPPED
     try:
-        failures = check_case(dosbox, arguments.com, arguments.scrdump, arguments.case)
+        failures = check_case(dosbox, arguments.programs, CASES[arguments.case])
     except Skip as skip:
         print(f"SKIPPED: {skip}")
         return SKIPPED
