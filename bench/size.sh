@@ -25,7 +25,8 @@ echo
 size -A "$elf" | awk '$1 ~ /^\./ { printf "  %-8s %6d bytes\n", $1, $2 }'
 echo
 echo "largest $count symbols (bytes, kind, name):"
-nm --size-sort --reverse-sort -S -C "$elf" | head -n "$count" |
-  while read -r _address size kind name; do
-    printf "  %6d  %s  %s\n" "$((16#$size))" "$kind" "$name"
-  done
+nm --radix=d --size-sort --reverse-sort -S -C "$elf" |
+  awk -v count="$count" 'NR <= count {
+    name = $4; for (i = 5; i <= NF; ++i) name = name " " $i
+    printf "  %6d  %s  %s\n", $2, $3, name
+  }'

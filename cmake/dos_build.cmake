@@ -20,3 +20,10 @@ target_include_directories(QUORVANE PRIVATE ${PROJECT_SOURCE_DIR}/src)
 
 add_dos_program(SCRDUMP ${PROJECT_SOURCE_DIR}/tests/dosbox/scrdump.S)
 add_dos_program(LOWMEM ${PROJECT_SOURCE_DIR}/tests/dosbox/lowmem.S)
+
+# cmake --build --preset dos --target size: the .COM's size and largest functions.
+add_custom_target(
+  size
+  COMMAND ${PROJECT_SOURCE_DIR}/bench/size.sh ${CMAKE_BINARY_DIR}
+  DEPENDS QUORVANE
+  USES_TERMINAL VERBATIM)
