@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 sim::Machine* bound = nullptr;
+std::bitset<256> psp_reads;
 CriticalError recorded{false, false, 0};
 
 // Where the program's bytes for a write stand in its segment, and how many
@@ -67,9 +68,14 @@ std::uint32_t selected_display = 0xB8000;  // linear address of the page draw_te
 
 }  // namespace
 
+const std::bitset<256>& psp_offsets_read() {
+  return psp_reads;
+}
+
 void bind_machine(sim::Machine* m) {
   bound = m;
   recorded = {false, false, 0};
+  psp_reads.reset();
   if (m != nullptr) m->call_critical_error = critical_error_handler;
 }
 
@@ -284,6 +290,7 @@ void write_indexed_port(std::uint16_t index_port, std::uint16_t data_port, std::
 // ---- The program's memory ----
 
 std::uint8_t psp_byte(std::uint8_t offset) {
+  psp_reads.set(offset);
   return sim::byte_at(machine(), sim::kProgramSegment, offset);
 }
 
