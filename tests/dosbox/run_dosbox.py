@@ -158,11 +158,7 @@ exit
 
 
 class Skip(Exception):
-    pass
-
-
-class Skip(Exception):
-    pass
+    """DOSBox itself could not run here: not a failure of the program."""
 
 
 def run_dosbox(dosbox, work, drive):
