@@ -6,10 +6,10 @@ update flag never clears and the year register reads FFh. Each run therefore
 waits its bounded time, prints the banner and ends with the date-register
 message and exit code 1, whatever the argument. A case boots DOSBox once and
 runs the program with standard output redirected to a file (checked byte for
-byte) and, for most cases, once more on the screen (display memory dumped by
-SCRDUMP.COM and checked row by row). Two cases run it through LOWMEM.COM with
-little memory: just too little (the start-up fault) and just enough. Exit
-codes come back through IF ERRORLEVEL in the batch.
+byte; the screen, dumped by SCRDUMP.COM, must stay blank) and, for most
+cases, once more on the screen (the dump checked row by row). Two cases run it
+through LOWMEM.COM with little memory: just too little (the start-up fault)
+and just enough. Exit codes come back through IF ERRORLEVEL in the batch.
 
 Usage: run_dosbox.py --list
        run_dosbox.py --programs DIR CASE   (DIR holds QUORVANE.COM, SCRDUMP.COM, LOWMEM.COM)
@@ -69,6 +69,11 @@ class Case:
     # None: all the memory DOS has; "short": room for the file but not for
     # the stack; "enough": a few kilobytes more than start-up needs.
     memory: str = None
+    # Where the redirected run's output goes: a file, or the NUL device
+    # (then there is no screen run).
+    output_to_nul: bool = False
+    # Standard input of the screen run from the NUL device.
+    input_from_nul: bool = False
 
 
 CASES = {
@@ -80,6 +85,8 @@ CASES = {
     "wrong_length": Case("AB"),
     "lower_case": Case("r"),
     "cursor_on_last_row": Case(fill_screen=True),
+    "output_to_nul": Case(output_to_nul=True),
+    "input_from_nul": Case(input_from_nul=True),
     "memory_short_of_stack": Case(memory="short"),
     "memory_just_enough": Case(memory="enough"),
 }
@@ -103,18 +110,27 @@ def exit_code_lines(file_name):
 
 
 def batch_for(case, com_size):
+    """The runs of a case: redirected, on a cleared screen that a dump then
+    shows untouched; then, unless the case is about memory or NUL, on the
+    screen, dumped after the run."""
     lines = ["@ECHO OFF", "ECHO READY> READY.TXT"]
     if case.memory:
         program = f"LOWMEM {memory_kilobytes(com_size, case.memory)}"
-        lines += [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT")
-    else:
-        program = f"QUORVANE {case.tail}".rstrip()
-        lines += [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT")
-        lines += ["CLS"] + [f"ECHO {line}" for line in FILL_LINES if case.fill_screen]
-        lines += [program] + exit_code_lines("SCREENRC.TXT")
-        lines += ["SCRDUMP SCREEN.BIN"]
-    lines += ["ECHO DONE> DONE.TXT", "EXIT"]
-    return "\r\n".join(lines) + "\r\n"
+        return finish_batch(lines + [f"{program} > STREAM.TXT"] + exit_code_lines("STREAMRC.TXT"))
+    program = f"QUORVANE {case.tail}".rstrip()
+    output = "NUL" if case.output_to_nul else "STREAM.TXT"
+    lines += ["CLS", f"{program} > {output}"] + exit_code_lines("STREAMRC.TXT")
+    lines += ["SCRDUMP UNTOUCH.BIN"]
+    if case.output_to_nul:
+        return finish_batch(lines)
+    lines += ["CLS"] + [f"ECHO {line}" for line in FILL_LINES if case.fill_screen]
+    lines += [program + (" < NUL" if case.input_from_nul else "")]
+    lines += exit_code_lines("SCREENRC.TXT") + ["SCRDUMP SCREEN.BIN"]
+    return finish_batch(lines)
+
+
+def finish_batch(lines):
+    return "\r\n".join(lines + ["ECHO DONE> DONE.TXT", "EXIT"]) + "\r\n"
 
 
 def dosbox_config(drive):
@@ -228,23 +244,22 @@ def check_stream(drive, expected):
     return []
 
 
-def check_screen(drive, fill_screen):
-    path = drive / "SCREEN.BIN"
+def check_screen(drive, dump_name, expected):
+    path = drive / dump_name
     if not path.exists():
-        return ["screen: no display memory dump (SCREEN.BIN missing)"]
+        return [f"screen: no display memory dump ({dump_name} missing)"]
     texts, attributes = screen_rows(path.read_bytes())
-    expected = expected_screen(fill_screen)
     failures = []
     for row, (actual_text, expected_text) in enumerate(zip(texts, expected), start=1):
         if actual_text != expected_text:
-            failures.append(f"screen row {row}: {actual_text!r}, expected {expected_text!r}")
+            failures.append(f"{dump_name} row {row}: {actual_text!r}, expected {expected_text!r}")
     for row, (text, row_attributes) in enumerate(zip(expected, attributes), start=1):
         odd = {hex(value) for value in row_attributes[:len(text)] if value != NORMAL_ATTRIBUTE}
         if odd:
-            failures.append(f"screen row {row}: attributes {sorted(odd)}, expected 0x7")
+            failures.append(f"{dump_name} row {row}: attributes {sorted(odd)}, expected 0x7")
     if failures:
-        failures.append("screen as dumped:\n" + "\n".join(f"  {row:2}|{text}"
-                                                      for row, text in enumerate(texts, 1)))
+        failures.append(f"{dump_name} as dumped:\n" + "\n".join(
+            f"  {row:2}|{text}" for row, text in enumerate(texts, 1)))
     return failures
 
 
@@ -263,10 +278,15 @@ def check_case(dosbox, programs, case):
         if case.memory == "short":
             return (check_stream(drive, STACK_OVERFLOW_STREAM)
                     + check_exit_code(drive, "STREAMRC.TXT", "stream", STACK_OVERFLOW_EXIT_CODE))
-        failures = (check_stream(drive, REPORT_STREAM)
-                    + check_exit_code(drive, "STREAMRC.TXT", "stream", REPORT_EXIT_CODE))
-        if not case.memory:
-            failures += (check_screen(drive, case.fill_screen)
+        failures = check_exit_code(drive, "STREAMRC.TXT", "redirected", REPORT_EXIT_CODE)
+        if not case.output_to_nul:
+            failures += check_stream(drive, REPORT_STREAM)
+        if case.memory:
+            return failures
+        # Redirected output leaves the screen alone.
+        failures += check_screen(drive, "UNTOUCH.BIN", [""] * SCREEN_ROWS)
+        if not case.output_to_nul:
+            failures += (check_screen(drive, "SCREEN.BIN", expected_screen(case.fill_screen))
                          + check_exit_code(drive, "SCREENRC.TXT", "screen", REPORT_EXIT_CODE))
         return failures
 
