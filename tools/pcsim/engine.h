@@ -1,6 +1,10 @@
 // The engines that run the program on a simulated PC.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "sim/machine.h"
 
 namespace pcsim {
@@ -9,5 +13,40 @@ namespace pcsim {
 // the command tail (sim::build_psp). Returns once the program has ended (the
 // machine's DOS says how); throws sim::Failure when the run cannot go on.
 void run_native(sim::Machine& machine);
+
+struct EmulationSettings {
+  // Instructions after which a run counts as runaway and fails. The closing
+  // prompt's pause alone takes well over half a million.
+  std::uint64_t step_limit = 20'000'000;
+  // Also count the instructions by their offset in the program's segment.
+  bool profile = false;
+};
+
+struct EmulationStats {
+  // Instructions executed; a repeated string instruction counts once.
+  std::uint64_t instructions = 0;
+  // Of them, those spent in the closing prompt's pause.
+  std::uint64_t pause_instructions = 0;
+  // When profiled: instructions by offset in the program's segment (64 Ki
+  // entries).
+  std::vector<std::uint64_t> by_offset;
+};
+
+// Runs the real program, the bytes of a .COM file, on `machine` with the CPU
+// emulator in 16-bit real mode. The PSP must already stand at
+// sim::kProgramSegment (sim::build_psp). The machine serves the program's
+// INT 10h, 16h, 20h and 21h and its port accesses; interrupts whose vector
+// the program pointed into its own segment reach its own handlers, and so
+// does DOS's call of the critical-error handler. Returns once the program
+// has ended through DOS; throws sim::Failure when the run cannot go on (an
+// x87 instruction, the step limit, an unknown request, a key that never
+// comes, a fault of the emulated CPU).
+void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_image,
+                  const EmulationSettings& settings = {}, EmulationStats* stats = nullptr);
+
+// Where the build leaves QUORVANE.COM.
+std::string built_com_path();
+// The bytes of a .COM file; throws sim::Failure when it cannot be read.
+std::vector<std::uint8_t> read_com_file(const std::string& path);
 
 }  // namespace pcsim

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ void print_screen(const sim::Machine& machine) {
   }
 }
 
-void print_end_state(const sim::Machine& machine) {
+void print_end_state(const sim::Machine& machine,
+                     const std::optional<pcsim::EmulationStats>& stats) {
   char line[128];
   std::cout << "---- end of run ----\n";
   if (machine.dos.exit_code < 0) {
@@ -66,6 +68,10 @@ void print_end_state(const sim::Machine& machine) {
     std::cout << line;
   }
   std::cout << "\nbreak check: " << (machine.dos.break_check ? "on" : "off") << "\n";
+  if (stats) {
+    std::cout << "instructions: " << stats->instructions << " (" << stats->pause_instructions
+              << " of them in the closing prompt's pause)\n";
+  }
 }
 
 }  // namespace
@@ -84,8 +90,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   sim::build_psp(machine, options.tail);
+  std::optional<pcsim::EmulationStats> stats;
   try {
-    pcsim::run(machine, options);
+    stats = pcsim::run(machine, options);
   } catch (const sim::Failure& failure) {
     std::cerr << "pcsim: the run failed: " << failure.what() << "\n";
     return 70;
@@ -96,6 +103,6 @@ int main(int argc, char** argv) {
     std::cout.write(reinterpret_cast<const char*>(machine.dos.output_bytes.data()),
                     static_cast<std::streamsize>(machine.dos.output_bytes.size()));
   }
-  print_end_state(machine);
+  print_end_state(machine, stats);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "pcsim/options.h"
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -94,12 +95,23 @@ std::vector<std::uint8_t> hex_bytes(const std::string& text) {
   return bytes;
 }
 
+EngineKind engine_kind(const std::string& text) {
+  if (text == "native") return EngineKind::native;
+  if (text == "emulated") return EngineKind::emulated;
+  throw BadOption("unknown engine '" + text + "'");
+}
+
 struct Setting {
   const char* name;
   const char* argument;  // nullptr: a flag
-  const char* help;
+  std::string help;
   std::function<void(sim::Machine&, Options&, const std::string&)> apply;
 };
+
+// An engine named on the command line; otherwise the emulated engine when a
+// .COM file was named or the build's exists.
+std::optional<EngineKind> engine_choice;
+bool com_named = false;
 
 // Video state the options collect and apply together once all are read.
 struct VideoChoice {
@@ -115,6 +127,21 @@ const std::vector<Setting>& settings() {
   static const std::vector<Setting> table = {
       {"--help", nullptr, "show this text",
        [](sim::Machine&, Options& o, const std::string&) { o.help = true; }},
+      {"--engine", "native|emulated",
+       "QUORVANE.COM on the emulated CPU (default when it exists) or the native build",
+       [](sim::Machine&, Options&, const std::string& v) { engine_choice = engine_kind(v); }},
+      {"--com", "FILE", "the .COM file the emulated engine runs (default: the build's)",
+       [](sim::Machine&, Options& o, const std::string& v) {
+         o.com_path = v;
+         com_named = true;
+       }},
+      {"--steps", "N",
+       "the emulated run fails after N instructions (default " +
+           std::to_string(EmulationSettings{}.step_limit) + ")",
+       [](sim::Machine&, Options& o, const std::string& v) {
+         o.emulation.step_limit =
+             static_cast<std::uint64_t>(number(v, 10, 1, 0x7FFFFFFF, "--steps"));
+       }},
       {"--chip-date", "MM-DD", "the chip's month and day registers (packed BCD)",
        [](sim::Machine& m, Options&, const std::string& v) {
          const std::vector<int> f = fields(v, '-', 2, 10, "--chip-date");
@@ -218,6 +245,8 @@ const std::vector<Setting>& settings() {
 bool parse_options(int argc, char** argv, sim::Machine& machine, Options& options,
                    std::string& error) {
   video_choice = VideoChoice{};
+  engine_choice.reset();
+  com_named = false;
   options.tail = sim::typed_tail("");
   try {
     int index = 1;
@@ -243,6 +272,8 @@ bool parse_options(int argc, char** argv, sim::Machine& machine, Options& option
       for (++index; index < argc; ++index) typed += std::string(" ") + argv[index];
       options.tail = sim::typed_tail(typed);
     }
+    const bool com_found = com_named || std::ifstream(options.com_path).good();
+    options.engine = engine_choice.value_or(com_found ? EngineKind::emulated : EngineKind::native);
     if (video_choice.set) {
       sim::set_text_mode(machine, static_cast<std::uint8_t>(video_choice.mode),
                          static_cast<std::uint8_t>(video_choice.rows));
@@ -262,7 +293,10 @@ std::string usage() {
       "Runs the program on a simulated Trigem PC and prints the screen's rows in use\n"
       "(or the redirected output), then the end state: exit code, DOS clock, chip.\n"
       "The default machine is a Trigem PC just switched on: the chip holds the local\n"
-      "month, day and time with its year register at 90h; DOS stands at 01-01-1980.\n\n";
+      "month, day and time with its year register at 90h; DOS stands at 01-01-1980.\n"
+      "The emulated engine runs the real QUORVANE.COM on an emulated 16-bit CPU and\n"
+      "also gives the instructions it executed; the native engine runs the same\n"
+      "program built for this host.\n\n";
   for (const Setting& setting : settings()) {
     std::string left = std::string("  ") + setting.name;
     if (setting.argument) left += std::string(" ") + setting.argument;
@@ -273,12 +307,18 @@ std::string usage() {
   return text;
 }
 
-void run(sim::Machine& machine, const Options& options) {
+std::optional<EmulationStats> run(sim::Machine& machine, const Options& options) {
   switch (options.engine) {
     case EngineKind::native:
       run_native(machine);
-      break;
+      return std::nullopt;
+    case EngineKind::emulated: {
+      EmulationStats stats;
+      run_emulated(machine, read_com_file(options.com_path), options.emulation, &stats);
+      return stats;
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace pcsim

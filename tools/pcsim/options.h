@@ -1,18 +1,23 @@
 // pcsim's command line: machine options, then "--" and the command tail.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pcsim/engine.h"
 #include "sim/machine.h"
 
 namespace pcsim {
 
-enum class EngineKind { native };
+enum class EngineKind { native, emulated };
 
 struct Options {
   bool help = false;
-  EngineKind engine = EngineKind::native;
+  // Without --engine: the emulated engine when the .COM file exists.
+  EngineKind engine = EngineKind::emulated;
+  std::string com_path = built_com_path();
+  EmulationSettings emulation;
   std::vector<std::uint8_t> tail;  // the PSP's bytes from 81h
 };
 
@@ -21,7 +26,8 @@ bool parse_options(int argc, char** argv, sim::Machine& machine, Options& option
                    std::string& error);
 std::string usage();
 
-// Runs the program on the engine the options chose.
-void run(sim::Machine& machine, const Options& options);
+// Runs the program on the engine the options chose; the emulated engine
+// also gives its counts.
+std::optional<EmulationStats> run(sim::Machine& machine, const Options& options);
 
 }  // namespace pcsim

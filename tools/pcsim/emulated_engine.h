@@ -1,0 +1,72 @@
+// The parts of the emulated engine: the state of one run, shared by the CPU
+// emulator's hooks, and the register and memory access they use.
+#pragma once
+
+#include <unicorn/unicorn.h>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "pcsim/engine.h"
+
+namespace pcsim::emulated {
+
+struct FarPointer {
+  std::uint16_t segment;
+  std::uint16_t offset;
+  std::uint32_t linear() const { return (std::uint32_t{segment} << 4) + offset; }
+};
+
+struct Run {
+  uc_engine* cpu;
+  sim::Machine& machine;
+  const EmulationSettings& settings;
+  EmulationStats& stats;
+  // An exception raised inside a hook: it must not unwind through the
+  // emulator's C frames, so it waits here until the emulator has returned.
+  std::exception_ptr failure = nullptr;
+  // The previous instruction's address: the emulator reports every round of
+  // a repeated string instruction, and the count takes only the first.
+  std::uint64_t previous_address = ~std::uint64_t{0};
+  // The instruction count when the last interrupt had been served.
+  std::uint64_t instructions_at_last_interrupt = 0;
+};
+
+// Throws sim::Failure naming `what` when the emulator refused a call.
+void check(uc_err result, const std::string& what);
+
+// Runs a hook's work; an exception stops the emulator and is kept in
+// `run.failure`.
+template <typename Work>
+void guarded(Run& run, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    if (!run.failure) run.failure = std::current_exception();
+    uc_emu_stop(run.cpu);
+  }
+}
+
+// After the emulator has returned: throws what a hook kept.
+void rethrow_hook_failure(Run& run);
+
+std::uint16_t read_register(uc_engine* cpu, uc_x86_reg reg);
+void write_register(uc_engine* cpu, uc_x86_reg reg, std::uint16_t value);
+std::uint32_t read_flags(uc_engine* cpu);
+void write_flags(uc_engine* cpu, std::uint32_t flags);
+// CS:IP of the instruction the emulator stands at, as "1000:0123".
+std::string code_address(uc_engine* cpu);
+void push_word(Run& run, std::uint16_t value);
+FarPointer interrupt_vector(const sim::Machine& machine, std::uint8_t number);
+
+// The hooks, each added for the whole address space.
+void hook_instructions(Run& run);
+void hook_interrupts(Run& run);
+void hook_ports(Run& run);
+
+// DOS's call of the critical-error handler that the program installed: runs
+// it on the emulated CPU and gives its answer (AL).
+std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_t di);
+
+}  // namespace pcsim::emulated

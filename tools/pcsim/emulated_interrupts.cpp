@@ -1,0 +1,168 @@
+// Interrupts on the emulated CPU: the ones whose vector the program pointed
+// into its own segment go to its handler, as the CPU delivers them; the BIOS
+// and DOS requests go to the simulated machine.
+#include <cstdio>
+
+#include "pcsim/emulated_engine.h"
+
+namespace pcsim::emulated {
+
+namespace {
+
+constexpr std::uint32_t kCarryFlag = 0x0001;
+constexpr std::uint32_t kZeroFlag = 0x0040;
+constexpr std::uint32_t kTrapFlag = 0x0100;
+constexpr std::uint32_t kInterruptFlag = 0x0200;
+
+constexpr std::uint8_t kDos = 0x21;
+constexpr std::uint8_t kFlushAndRead = 0x0C;
+// The closing prompt's pause counts down 200 x 1000 rounds, at least one
+// instruction each, between the prompt's last character and the flush.
+constexpr std::uint64_t kPauseRounds = 200 * 1000;
+
+std::string far_pointer_text(const FarPointer& pointer) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", pointer.segment, pointer.offset);
+  return text;
+}
+
+bool is_own_handler(const FarPointer& vector) {
+  return vector.segment == sim::kProgramSegment;
+}
+
+// As the CPU enters a handler: FLAGS, CS and IP pushed (IP of the next
+// instruction after INT n, of the faulting one after a fault), interrupts
+// and single-stepping off.
+void enter_handler(Run& run, const FarPointer& vector) {
+  const std::uint32_t flags = read_flags(run.cpu);
+  push_word(run, static_cast<std::uint16_t>(flags));
+  push_word(run, read_register(run.cpu, UC_X86_REG_CS));
+  push_word(run, read_register(run.cpu, UC_X86_REG_IP));
+  write_flags(run.cpu, flags & ~(kInterruptFlag | kTrapFlag));
+  write_register(run.cpu, UC_X86_REG_CS, vector.segment);
+  write_register(run.cpu, UC_X86_REG_IP, vector.offset);
+}
+
+struct RegisterSlot {
+  uc_x86_reg reg;
+  std::uint16_t sim::Registers::*field;
+};
+
+constexpr RegisterSlot kRegisterSlots[] = {
+    {UC_X86_REG_AX, &sim::Registers::ax}, {UC_X86_REG_BX, &sim::Registers::bx},
+    {UC_X86_REG_CX, &sim::Registers::cx}, {UC_X86_REG_DX, &sim::Registers::dx},
+    {UC_X86_REG_SI, &sim::Registers::si}, {UC_X86_REG_DI, &sim::Registers::di},
+    {UC_X86_REG_BP, &sim::Registers::bp}, {UC_X86_REG_DS, &sim::Registers::ds},
+    {UC_X86_REG_ES, &sim::Registers::es},
+};
+
+sim::Registers read_registers(uc_engine* cpu) {
+  sim::Registers registers;
+  for (const RegisterSlot& slot : kRegisterSlots)
+    registers.*slot.field = read_register(cpu, slot.reg);
+  const std::uint32_t flags = read_flags(cpu);
+  registers.carry = (flags & kCarryFlag) != 0;
+  registers.zero = (flags & kZeroFlag) != 0;
+  return registers;
+}
+
+void write_registers(uc_engine* cpu, const sim::Registers& registers) {
+  for (const RegisterSlot& slot : kRegisterSlots)
+    write_register(cpu, slot.reg, registers.*slot.field);
+  std::uint32_t flags = read_flags(cpu) & ~(kCarryFlag | kZeroFlag);
+  if (registers.carry) flags |= kCarryFlag;
+  if (registers.zero) flags |= kZeroFlag;
+  write_flags(cpu, flags);
+}
+
+// The pause is plain code in the program: what ran between the last request
+// (the prompt's last character) and the flush is taken as the pause when it
+// is long enough to be the countdown. The few instructions around the
+// countdown in that stretch count with it.
+void note_pause(Run& run) {
+  const std::uint64_t stretch = run.stats.instructions - run.instructions_at_last_interrupt;
+  if (stretch < kPauseRounds) return;
+  run.stats.pause_instructions += stretch;
+  run.machine.dos.paused = true;
+  run.machine.dos.requests.push_back("pause");
+}
+
+void serve(Run& run, std::uint8_t number) {
+  sim::Registers registers = read_registers(run.cpu);
+  if (number == kDos && sim::high(registers.ax) == kFlushAndRead) note_pause(run);
+  sim::interrupt(run.machine, number, registers);
+  write_registers(run.cpu, registers);
+  if (run.machine.dos.ended) check(uc_emu_stop(run.cpu), "stopping the emulated CPU");
+}
+
+void on_interrupt(uc_engine*, std::uint32_t number, void* data) {
+  Run& run = *static_cast<Run*>(data);
+  guarded(run, [&] {
+    if (number > 0xFF)
+      throw sim::Failure("the emulated CPU raised exception " + std::to_string(number) + " at " +
+                         code_address(run.cpu));
+    const auto vector_number = static_cast<std::uint8_t>(number);
+    const FarPointer vector = interrupt_vector(run.machine, vector_number);
+    if (is_own_handler(vector)) {
+      enter_handler(run, vector);
+    } else {
+      serve(run, vector_number);
+    }
+    run.instructions_at_last_interrupt = run.stats.instructions;
+  });
+}
+
+// An address in the BIOS ROM that no vector names: the handler's IRET
+// returns there, to DOS, and the emulator stops before running it.
+constexpr FarPointer kReturnToDos{0xF000, 0xFF00};
+constexpr std::uint8_t kCriticalErrorVector = 0x24;
+
+}  // namespace
+
+void hook_interrupts(Run& run) {
+  uc_hook hook;
+  check(
+      uc_hook_add(run.cpu, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &run, 1, 0),
+      "adding the interrupt hook");
+}
+
+std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_t di) {
+  const FarPointer vector = interrupt_vector(run.machine, kCriticalErrorVector);
+  if (!is_own_handler(vector))
+    throw sim::Failure("DOS needs the critical-error handler, and vector 24h points to " +
+                       far_pointer_text(vector) + ", outside the program");
+  uc_context* saved = nullptr;
+  check(uc_context_alloc(run.cpu, &saved), "making room for the CPU's state");
+  struct Release {
+    uc_context* context;
+    ~Release() { uc_context_free(context); }
+  } release{saved};
+  check(uc_context_save(run.cpu, saved), "saving the CPU's state");
+
+  // DOS passes the error in AH and DI, and a device header in BP:SI that
+  // this machine does not keep.
+  std::uint16_t ax = read_register(run.cpu, UC_X86_REG_AX);
+  sim::set_high(ax, ah);
+  write_register(run.cpu, UC_X86_REG_AX, ax);
+  write_register(run.cpu, UC_X86_REG_DI, di);
+  write_register(run.cpu, UC_X86_REG_BP, 0);
+  write_register(run.cpu, UC_X86_REG_SI, 0);
+  write_register(run.cpu, UC_X86_REG_CS, kReturnToDos.segment);
+  write_register(run.cpu, UC_X86_REG_IP, kReturnToDos.offset);
+  enter_handler(run, vector);
+  check(uc_emu_start(run.cpu, vector.linear(), kReturnToDos.linear(), 0, 0),
+        "running the critical-error handler");
+  rethrow_hook_failure(run);
+  if (run.machine.dos.ended)
+    throw sim::Failure("the program ended inside its critical-error handler");
+  const FarPointer stop{read_register(run.cpu, UC_X86_REG_CS),
+                        read_register(run.cpu, UC_X86_REG_IP)};
+  if (stop.linear() != kReturnToDos.linear())
+    throw sim::Failure("the critical-error handler stopped at " + code_address(run.cpu) +
+                       " without returning to DOS");
+  const std::uint8_t answer = sim::low(read_register(run.cpu, UC_X86_REG_AX));
+  check(uc_context_restore(run.cpu, saved), "restoring the CPU's state");
+  return answer;
+}
+
+}  // namespace pcsim::emulated
