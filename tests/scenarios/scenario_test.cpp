@@ -1,9 +1,11 @@
-// Runs every row of the scenario table on every engine.
+// Runs every row of the scenario table on every engine, and compares what
+// the engines leave behind.
 #include "scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "pcsim/engine.h"
@@ -20,7 +22,13 @@ void PrintTo(const Engine& engine, std::ostream* out) {
   *out << engine.name;
 }
 
-const Engine kEngines[] = {{"native", pcsim::run_native}};
+// QUORVANE.COM as the build made it, on the emulated CPU.
+void run_built_com(sim::Machine& machine) {
+  static const std::vector<std::uint8_t> image = pcsim::read_com_file(pcsim::built_com_path());
+  pcsim::run_emulated(machine, image);
+}
+
+const Engine kEngines[] = {{"native", pcsim::run_native}, {"emulated", run_built_com}};
 
 std::string trim_right(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -43,10 +51,11 @@ std::string show(const std::vector<std::string>& lines) {
 
 constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x24};
 
-struct Outcome {
-  std::vector<std::string> screen;
-  std::string stream;
-};
+void prepare(sim::Machine& machine, const Scenario& scenario) {
+  base_machine(machine);
+  if (scenario.setup) scenario.setup(machine);
+  sim::build_psp(machine, scenario.tail);
+}
 
 class ScenarioTest : public testing::TestWithParam<std::tuple<Engine, Scenario>> {};
 
@@ -54,9 +63,7 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
   const Engine& engine = std::get<0>(GetParam());
   const Scenario& scenario = std::get<1>(GetParam());
   sim::Machine machine;
-  base_machine(machine);
-  if (scenario.setup) scenario.setup(machine);
-  sim::build_psp(machine, scenario.tail);
+  prepare(machine, scenario);
   const bool break_check_before = machine.dos.break_check;
   std::vector<std::uint16_t> vectors_before;
   for (std::uint8_t vector : kReplacedVectors) {
@@ -105,6 +112,101 @@ INSTANTIATE_TEST_SUITE_P(AllEngines, ScenarioTest,
                          testing::Combine(testing::ValuesIn(kEngines),
                                           testing::ValuesIn(scenario_table())),
                          scenario_name);
+
+std::string hex(unsigned value, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// The vector table and the BIOS data area.
+constexpr std::uint32_t kLowMemory = 0x500;
+
+// The attributes of the screen's cells, row by row, as runs: "07x80".
+std::string attribute_runs(const sim::Machine& machine) {
+  constexpr std::uint8_t kMonochromeMode = 7;
+  const bool monochrome = machine.memory[sim::kBiosData + sim::kBdaMode] == kMonochromeMode;
+  const std::uint32_t start =
+      (monochrome ? 0xB0000 : 0xB8000) + sim::word_at(machine, sim::kBiosData + sim::kBdaPageStart);
+  const int columns = sim::screen_columns(machine);
+  std::ostringstream out;
+  for (int row = 0; row < sim::screen_rows(machine); ++row) {
+    out << row << "|";
+    for (int column = 0; column < columns;) {
+      const auto cell = [&](int c) { return machine.memory[start + 2 * (row * columns + c) + 1]; };
+      int end = column;
+      while (end < columns && cell(end) == cell(column)) ++end;
+      out << " " << hex(cell(column), 2) << "x" << end - column;
+      column = end;
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Everything a run leaves on the machine that the program could have
+// changed, as text: where two engines differ, the test shows both.
+std::string end_state(const sim::Machine& machine, const std::vector<std::uint8_t>& low_before) {
+  const sim::Dos& dos = machine.dos;
+  std::ostringstream out;
+  out << "screen:\n" << show(screen_lines(machine));
+  out << "attributes:\n" << attribute_runs(machine);
+  out << "low memory changed:";
+  for (std::uint32_t address = 0; address < kLowMemory; ++address) {
+    if (machine.memory[address] != low_before[address])
+      out << " " << hex(address, 4) << "=" << hex(machine.memory[address], 2);
+  }
+  out << "\n";
+  out << "stream: '" << mask_locations({dos.output_bytes.begin(), dos.output_bytes.end()}) << "'\n";
+  out << "ended: " << dos.ended << ", exit code " << dos.exit_code << "\n";
+  out << "DOS clock: " << dos.date.year << "-" << int{dos.date.month} << "-" << int{dos.date.day}
+      << " " << int{dos.time.hours} << ":" << int{dos.time.minutes} << ":" << int{dos.time.seconds}
+      << "." << int{dos.time.hundredths} << "\n";
+  out << "break check: " << dos.break_check << ", paused: " << dos.paused
+      << ", keys left: " << dos.type_ahead.size() + dos.keys_after_flush.size() << "\n";
+  out << "vectors:";
+  for (std::uint8_t vector : kReplacedVectors) {
+    out << " " << hex(vector, 2) << "=" << hex(sim::word_at(machine, vector * 4u + 2), 4) << ":"
+        << hex(sim::word_at(machine, vector * 4u), 4);
+  }
+  const std::uint32_t cursor = sim::kBiosData + sim::kBdaCursors;
+  out << "\ncursor: row " << int{machine.memory[cursor + 1]} << " column "
+      << int{machine.memory[cursor]} << " shape "
+      << hex(sim::word_at(machine, sim::kBiosData + sim::kBdaCursorShape), 4) << "\n";
+  out << "chip:";
+  for (std::uint8_t reg : machine.chip.registers) out << " " << hex(reg, 2);
+  out << "\nports:";
+  for (const sim::PortAccess& access : machine.port_log) {
+    out << " " << (access.write ? "out " : "in ") << hex(access.port, 4) << "="
+        << hex(access.value, 2);
+  }
+  out << "\nrequests:";
+  for (const std::string& request : dos.requests) out << " " << request;
+  out << "\n";
+  return out.str();
+}
+
+std::string run_to_end_state(const Engine& engine, const Scenario& scenario) {
+  sim::Machine machine;
+  prepare(machine, scenario);
+  const std::vector<std::uint8_t> low_before(machine.memory.begin(),
+                                             machine.memory.begin() + kLowMemory);
+  engine.run(machine);
+  return end_state(machine, low_before);
+}
+
+class EnginesAgree : public testing::TestWithParam<Scenario> {};
+
+TEST_P(EnginesAgree, SameEndState) {
+  const std::string native = run_to_end_state(kEngines[0], GetParam());
+  const std::string emulated = run_to_end_state(kEngines[1], GetParam());
+  EXPECT_TRUE(native == emulated) << "native:\n" << native << "emulated:\n" << emulated;
+}
+
+INSTANTIATE_TEST_SUITE_P(NativeAndEmulated, EnginesAgree, testing::ValuesIn(scenario_table()),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace scenarios
