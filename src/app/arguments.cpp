@@ -41,20 +41,20 @@ Text command_tail() {
   return tail;
 }
 
-Text upper_case(TextView text) {
+Text upper_case(const TextView& text) {
   Text result = Text::with_length(text.length, __builtin_return_address(0));
   std::uint8_t* out = result.bytes_for_writing();
   for (std::int16_t i = 0; i < text.length; ++i) out[i] = upper(text.bytes[i]);
   return result;
 }
 
-Text trim_right(TextView text) {
+Text trim_right(const TextView& text) {
   std::int16_t length = text.length;
   while (length > 0 && text.bytes[length - 1] == kSpace) --length;
   return runtime::left_part(text, length);
 }
 
-Text trim_left(TextView text) {
+Text trim_left(const TextView& text) {
   std::int16_t skipped = 0;
   while (skipped < text.length && text.bytes[skipped] == kSpace) ++skipped;
   return runtime::right_part(text, static_cast<std::int16_t>(text.length - skipped));

@@ -6,8 +6,8 @@
 namespace app {
 
 runtime::Text command_tail();
-runtime::Text upper_case(runtime::TextView text);
-runtime::Text trim_right(runtime::TextView text);
-runtime::Text trim_left(runtime::TextView text);
+runtime::Text upper_case(const runtime::TextView& text);
+runtime::Text trim_right(const runtime::TextView& text);
+runtime::Text trim_left(const runtime::TextView& text);
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 namespace app {
 
-void SETDOS(runtime::TextView date_text, runtime::TextView time_text);
+void SETDOS(const runtime::TextView& date_text, const runtime::TextView& time_text);
 void SETRTC();
 
 }  // namespace app

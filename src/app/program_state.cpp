@@ -2,12 +2,14 @@
 
 namespace app {
 
+using namespace runtime::literals;
+
 runtime::Text arg_text;
 runtime::Text date_slots[4];
 runtime::Text time_slots[4];
 
-runtime::TextView rule_line() {
-  return runtime::literal(" ------------------------------------------");
+const runtime::TextView& rule_line() {
+  return " ------------------------------------------"_text;
 }
 
 void clear_program_state() {

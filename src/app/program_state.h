@@ -11,7 +11,7 @@ extern runtime::Text time_slots[4];
 
 // " ------------------------------------------": frames the banner and ends
 // every report, copy and error message.
-runtime::TextView rule_line();
+const runtime::TextView& rule_line();
 
 // Empties every program variable. On DOS start-up does this by zeroing the
 // program's data; a host that starts the program again in one process calls

@@ -48,14 +48,14 @@ std::uint8_t flush_and_read_key();                       // 0C07h: drop type-ahe
 // 40h on handle 1. Returns the bytes DOS wrote: fewer when the disk is full,
 // 0 when DOS refused the write.
 std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count);
-DosDate get_date();                     // 2Ah
-bool set_date(const DosDate& date);     // 2Bh; false when DOS refused
-DosTime get_time();                     // 2Ch
-bool set_time(const DosTime& time);     // 2Dh; false when DOS refused
-FarPointer get_vector(std::uint8_t number);                    // 35h
+DosDate get_date();                                             // 2Ah
+bool set_date(const DosDate& date);                             // 2Bh; false when DOS refused
+DosTime get_time();                                             // 2Ch
+bool set_time(const DosTime& time);                             // 2Dh; false when DOS refused
+FarPointer get_vector(std::uint8_t number);                     // 35h
 void set_vector(std::uint8_t number, const FarPointer& entry);  // 25h
-[[noreturn]] void terminate(std::uint8_t exit_code);           // 4Ch
-[[noreturn]] void terminate_without_code();                    // INT 20h, below DOS 2.0
+[[noreturn]] void terminate(std::uint8_t exit_code);            // 4Ch
+[[noreturn]] void terminate_without_code();                     // INT 20h, below DOS 2.0
 
 // ---- The program's own interrupt handlers ----
 
@@ -72,8 +72,8 @@ FarPointer own_handler(Handler handler);
 // (DOS 3.1+) or Ignore; the runtime takes the record after the DOS call.
 struct CriticalError {
   bool pending;
-  bool on_disk;        // AH bit 7 clear: a disk, not a character device
-  std::uint8_t code;   // low byte of DI: write-protect 0 ... general failure 0Ch
+  bool on_disk;       // AH bit 7 clear: a disk, not a character device
+  std::uint8_t code;  // low byte of DI: write-protect 0 ... general failure 0Ch
 };
 CriticalError take_critical_error();
 
@@ -93,18 +93,18 @@ struct CursorState {
 
 constexpr std::uint16_t kCursorHidden = 0x2000;
 
-VideoState video_state();        // 0Fh
-std::uint8_t video_rows();       // 1130h: rows of the text mode; 25 where unanswered
-bool vga_present();              // 1A00h
-bool ega_present();              // 12h/10h
-void set_video_mode(std::uint8_t mode);  // 00h
-CursorState cursor_state(std::uint8_t page);                                   // 03h
+VideoState video_state();                     // 0Fh
+std::uint8_t video_rows();                    // 1130h: rows of the text mode; 25 where unanswered
+bool vga_present();                           // 1A00h
+bool ega_present();                           // 12h/10h
+void set_video_mode(std::uint8_t mode);       // 00h
+CursorState cursor_state(std::uint8_t page);  // 03h
 void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column);  // 02h
-void set_cursor_shape(std::uint16_t shape);                                    // 01h
+void set_cursor_shape(std::uint16_t shape);                                          // 01h
 // 06h: scrolls rows top..bottom (0-based, all columns up to right_column) up
 // by `lines`, blanking with `attribute`; lines 0 blanks the whole block.
-void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom,
-               std::uint8_t right_column, std::uint8_t attribute);
+void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom, std::uint8_t right_column,
+               std::uint8_t attribute);
 void bell();  // 0Eh with 07h
 
 // Chooses the display memory that draw_text writes: B800h, or B000h in mode

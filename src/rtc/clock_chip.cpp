@@ -6,6 +6,8 @@
 #include "runtime/program.h"
 
 namespace rtc {
+
+using namespace runtime::literals;
 namespace {
 
 std::uint8_t low_byte(std::int16_t value) {
@@ -54,7 +56,7 @@ void resume_updates() {
 runtime::Text HEX2(std::int32_t value) {
   runtime::Text digits = runtime::hex_text(value);
   const float length = runtime::text_length(digits);
-  if (length == 1) return runtime::concat_text(runtime::literal("0"), digits);
+  if (length == 1) return runtime::concat_text("0"_text, digits);
   if (length == 2) return digits;
   return runtime::Text();
 }

@@ -11,7 +11,7 @@ struct Reading {
   const std::uint8_t* end;
 };
 
-Reading start_reading(TextView text) {
+Reading start_reading(const TextView& text) {
   return {text.bytes, text.bytes + text.length};
 }
 
@@ -61,7 +61,7 @@ void round_to_second(platform::DosTime* time) {
 
 }  // namespace
 
-bool read_date_text(TextView text, platform::DosDate* date) {
+bool read_date_text(const TextView& text, platform::DosDate* date) {
   Reading reading = start_reading(text);
   std::uint8_t month = 0;
   std::uint8_t day = 0;
@@ -82,7 +82,7 @@ bool read_date_text(TextView text, platform::DosDate* date) {
 
 // A text may end after any field or separator once the hours are read; what
 // is missing counts as 0, so '12', '12:' and '12:3' read like '12:3:'.
-bool read_time_text(TextView text, platform::DosTime* time) {
+bool read_time_text(const TextView& text, platform::DosTime* time) {
   Reading reading = start_reading(text);
   platform::DosTime read{0, 0, 0, 0};
   if (read_field(reading, &read.hours) == 0) return false;
@@ -130,14 +130,14 @@ void form_time_text(platform::DosTime time, std::uint8_t out[8]) {
   return text;
 }
 
-[[gnu::noinline]] void set_date_text(TextView text) {
+[[gnu::noinline]] void set_date_text(const TextView& text) {
   platform::DosDate date{0, 0, 0};
   if (!read_date_text(text, &date) || !platform::set_date(date)) {
     raise_error_from(kIllegalFunctionCall, __builtin_return_address(0));
   }
 }
 
-[[gnu::noinline]] void set_time_text(TextView text) {
+[[gnu::noinline]] void set_time_text(const TextView& text) {
   platform::DosTime time{0, 0, 0, 0};
   if (!read_time_text(text, &time) || !platform::set_time(time)) {
     raise_error_from(kIllegalFunctionCall, __builtin_return_address(0));

@@ -46,7 +46,7 @@ bool item_fits(int length) {
 
 // An item starts a new line first unless it fits on the current one; an empty
 // item on the screen changes nothing, so it is no output.
-void write_item(TextView text, bool then_line_end, const void* caller) {
+void write_item(const TextView& text, bool then_line_end, const void* caller) {
   const bool ends_line_first = !item_fits(text.length) && used_columns() > 0;
   if (console.on_screen) {
     if (text.length == 0 && !then_line_end) return;
@@ -109,11 +109,11 @@ void console_follow_display() {
   console.column = static_cast<std::uint8_t>(cursor.column + 1);
 }
 
-[[gnu::noinline]] void put_text(TextView text) {
+[[gnu::noinline]] void put_text(const TextView& text) {
   write_item(text, false, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_line(TextView text) {
+[[gnu::noinline]] void put_line(const TextView& text) {
   write_item(text, true, __builtin_return_address(0));
 }
 

@@ -13,8 +13,8 @@ bool console_start();
 // Puts the cursor back on, after the output, when there was any on the screen.
 void console_end();
 
-void put_text(TextView text);
-void put_line(TextView text);
+void put_text(const TextView& text);
+void put_line(const TextView& text);
 void put_number(std::int16_t value);
 void put_number(float value);
 

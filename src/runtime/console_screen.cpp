@@ -87,7 +87,7 @@ void screen_begin_output() {
   console.had_output = true;
 }
 
-void screen_write(TextView text) {
+void screen_write(const TextView& text) {
   const std::uint8_t* next = text.bytes;
   const std::uint8_t* const end = next + text.length;
   while (next < end) {

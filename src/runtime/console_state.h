@@ -35,12 +35,12 @@ extern ConsoleState console;
 
 // Screen route.
 void screen_begin_output();
-void screen_write(TextView text);
+void screen_write(const TextView& text);
 void screen_line_end();
 void screen_place_cursor();
 
 // Stream route; `caller` is where the program called the console.
-void stream_write(TextView text, const void* caller);
+void stream_write(const TextView& text, const void* caller);
 void stream_line_end(const void* caller);
 
 }  // namespace runtime

@@ -24,7 +24,7 @@ void write_bytes(const std::uint8_t* bytes, int count, const void* caller) {
 
 }  // namespace
 
-void stream_write(TextView text, const void* caller) {
+void stream_write(const TextView& text, const void* caller) {
   const std::uint8_t* next = text.bytes;
   const std::uint8_t* const end = next + text.length;
   while (next < end) {

@@ -66,7 +66,7 @@ bool read_digits(Reader& reader, std::uint32_t base, std::uint32_t* value) {
 // Beyond "&H": "&O" or "&" alone reads octal digits, and a text without "&"
 // reads a decimal integer with an optional sign, which must fit in 32 signed
 // bits. No digit at all gives 0; a number too large is an overflow.
-[[gnu::noinline]] double hex_value(TextView text) {
+[[gnu::noinline]] double hex_value(const TextView& text) {
   Reader reader = {text.bytes, text.bytes + text.length};
   while (next_is(reader, ' ') || next_is(reader, '\t') || next_is(reader, '\n')) ++reader.at;
   std::uint32_t base = 10;

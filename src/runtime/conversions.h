@@ -13,7 +13,7 @@ Text hex_text(std::int32_t value);
 
 // Reads "&H" followed by hexadecimal digits, after leading blanks, tabs and
 // line feeds; up to FFFFh the value is a signed 16-bit integer.
-double hex_value(TextView text);
+double hex_value(const TextView& text);
 
 // Nearest integer, halves to even.
 std::int16_t round_to_int16(double value);

@@ -7,10 +7,10 @@ namespace runtime {
 
 // What the exit code tells a batch file.
 enum ExitCode : std::uint8_t {
-  kExitDone = 0,              // did what it was asked
-  kExitCheckFailed = 1,       // the utility's own checks ended it
-  kExitRuntimeError = 2,      // a run-time error report ended it
-  kExitStartupFailure = 3,    // the layer could not start
+  kExitDone = 0,            // did what it was asked
+  kExitCheckFailed = 1,     // the utility's own checks ended it
+  kExitRuntimeError = 2,    // a run-time error report ended it
+  kExitStartupFailure = 3,  // the layer could not start
   kExitLowestLayerFault = 255,
 };
 

@@ -9,10 +9,7 @@
 namespace runtime {
 namespace {
 
-// What an empty text points at: it takes no block.
-std::uint8_t no_bytes = 0;
-
-Text copy_of(TextView view, const void* caller) {
+Text copy_of(const TextView& view, const void* caller) {
   Text copy = Text::with_length(view.length, caller);
   if (view.length != 0) __builtin_memcpy(copy.bytes_for_writing(), view.bytes, view.length);
   return copy;
@@ -27,9 +24,8 @@ std::int16_t at_most(std::int16_t count, std::int16_t limit) {
 [[gnu::noinline]] Text::Text(const Text& other)
     : Text(copy_of(other, __builtin_return_address(0))) {}
 
-Text::Text(Text&& other) noexcept : block_(other.block_), length_(other.length_) {
-  other.block_ = 0;
-  other.length_ = 0;
+Text::Text(Text&& other) noexcept : view_(other.view_) {
+  other.view_ = ""_text;
 }
 
 [[gnu::noinline]] Text& Text::operator=(const Text& other) {
@@ -38,45 +34,35 @@ Text::Text(Text&& other) noexcept : block_(other.block_), length_(other.length_)
 
 Text& Text::operator=(Text&& other) noexcept {
   if (this != &other) {
-    text_space_release(block_);
-    block_ = other.block_;
-    length_ = other.length_;
-    other.block_ = 0;
-    other.length_ = 0;
+    if (view_.length != 0) text_space_release(view_.bytes);
+    view_ = other.view_;
+    other.view_ = ""_text;
   }
   return *this;
 }
 
 Text::~Text() {
-  text_space_release(block_);
-}
-
-const std::uint8_t* Text::bytes() const {
-  return block_ != 0 ? text_space_bytes(block_) : &no_bytes;
-}
-
-std::uint8_t* Text::bytes_for_writing() {
-  return block_ != 0 ? text_space_bytes(block_) : &no_bytes;
+  if (view_.length != 0) text_space_release(view_.bytes);
 }
 
 [[gnu::noinline]] Text Text::with_length(std::int16_t length, const void* caller) {
   Text text;
   if (length == 0) return text;
-  text.block_ = text_space_take(static_cast<std::uint16_t>(length));
-  if (text.block_ == 0) raise_error_from(kOutOfStringSpace, caller);
-  text.length_ = length;
+  std::uint8_t* block = text_space_take(static_cast<std::uint16_t>(length));
+  if (block == nullptr) raise_error_from(kOutOfStringSpace, caller);
+  text.view_ = {block, length};
   return text;
 }
 
-[[gnu::noinline]] Text make_text(TextView view) {
+[[gnu::noinline]] Text make_text(const TextView& view) {
   return copy_of(view, __builtin_return_address(0));
 }
 
-std::int16_t text_length(TextView text) {
+std::int16_t text_length(const TextView& text) {
   return text.length;
 }
 
-bool same_text(TextView a, TextView b) {
+bool same_text(const TextView& a, const TextView& b) {
   if (a.length != b.length) return false;
   for (std::int16_t at = 0; at < a.length; ++at) {
     if (a.bytes[at] != b.bytes[at]) return false;
@@ -84,20 +70,21 @@ bool same_text(TextView a, TextView b) {
   return true;
 }
 
-[[gnu::noinline]] Text left_part(TextView text, std::int16_t count) {
+[[gnu::noinline]] Text left_part(const TextView& text, std::int16_t count) {
   const void* caller = __builtin_return_address(0);
   if (count < 0) raise_error_from(kIllegalFunctionCall, caller);
   return copy_of({text.bytes, at_most(count, text.length)}, caller);
 }
 
-[[gnu::noinline]] Text right_part(TextView text, std::int16_t count) {
+[[gnu::noinline]] Text right_part(const TextView& text, std::int16_t count) {
   const void* caller = __builtin_return_address(0);
   if (count < 0) raise_error_from(kIllegalFunctionCall, caller);
   const std::int16_t length = at_most(count, text.length);
   return copy_of({text.bytes + (text.length - length), length}, caller);
 }
 
-[[gnu::noinline]] Text middle_part(TextView text, std::int16_t position, std::int16_t count) {
+[[gnu::noinline]] Text middle_part(const TextView& text, std::int16_t position,
+                                   std::int16_t count) {
   const void* caller = __builtin_return_address(0);
   if (position < 1 || count < 0) raise_error_from(kIllegalFunctionCall, caller);
   if (position > text.length) return Text();
@@ -105,7 +92,7 @@ bool same_text(TextView a, TextView b) {
   return copy_of({text.bytes + (position - 1), at_most(count, rest)}, caller);
 }
 
-[[gnu::noinline]] Text concat_text(TextView a, TextView b) {
+[[gnu::noinline]] Text concat_text(const TextView& a, const TextView& b) {
   const void* caller = __builtin_return_address(0);
   if (a.length + b.length > kLongestText) raise_error_from(kIllegalFunctionCall, caller);
   Text joined = Text::with_length(static_cast<std::int16_t>(a.length + b.length), caller);

@@ -14,10 +14,21 @@ struct TextView {
   std::int16_t length;
 };
 
-template <unsigned N>
-inline TextView literal(const char (&text)[N]) {
-  return {reinterpret_cast<const std::uint8_t*>(text), static_cast<std::int16_t>(N - 1)};
+// "RTC: "_text is a TextView in the program's data: passing a constant text
+// costs one pointer.
+template <typename Char, Char... chars>
+struct ConstantText {
+  static constexpr std::uint8_t bytes[sizeof...(chars) + 1] = {static_cast<std::uint8_t>(chars)...,
+                                                               0};
+  static constexpr TextView view{bytes, sizeof...(chars)};
+};
+
+inline namespace literals {
+template <typename Char, Char... chars>
+constexpr const TextView& operator""_text() {
+  return ConstantText<Char, chars...>::view;
 }
+}  // namespace literals
 
 class Text {
  public:
@@ -28,28 +39,29 @@ class Text {
   Text& operator=(Text&& other) noexcept;
   ~Text();
 
-  std::int16_t length() const { return length_; }
-  const std::uint8_t* bytes() const;
-  operator TextView() const { return {bytes(), length_}; }
+  std::int16_t length() const { return view_.length; }
+  const std::uint8_t* bytes() const { return view_.bytes; }
+  operator const TextView&() const { return view_; }
 
   // A text of `length` bytes whose content the caller fills through
   // bytes_for_writing(); raises error 14 at `caller` when the space is full.
   static Text with_length(std::int16_t length, const void* caller);
-  std::uint8_t* bytes_for_writing();
+  std::uint8_t* bytes_for_writing() { return const_cast<std::uint8_t*>(view_.bytes); }
 
  private:
-  std::uint16_t block_ = 0;  // offset of the block in the text space; 0: no block
-  std::int16_t length_ = 0;
+  // Bytes in the text space, or the empty constant: an empty text takes no
+  // block.
+  TextView view_ = ""_text;
 };
 
 // Copies a view into a new text.
-Text make_text(TextView view);
+Text make_text(const TextView& view);
 
-std::int16_t text_length(TextView text);
-bool same_text(TextView a, TextView b);
-Text left_part(TextView text, std::int16_t count);
-Text right_part(TextView text, std::int16_t count);
-Text middle_part(TextView text, std::int16_t position, std::int16_t count);
-Text concat_text(TextView a, TextView b);
+std::int16_t text_length(const TextView& text);
+bool same_text(const TextView& a, const TextView& b);
+Text left_part(const TextView& text, std::int16_t count);
+Text right_part(const TextView& text, std::int16_t count);
+Text middle_part(const TextView& text, std::int16_t position, std::int16_t count);
+Text concat_text(const TextView& a, const TextView& b);
 
 }  // namespace runtime

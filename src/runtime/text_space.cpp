@@ -1,7 +1,7 @@
 // The text space as a chain of blocks that fill the region end to end. Each
 // block starts with a one-word header: its size in bytes, header included,
-// always even, with bit 0 set while the block is in use. A block number is
-// the offset of its data from the region's start, so it is never 0.
+// always even, with bit 0 set while the block is in use. A block is given as
+// a pointer to its data, two bytes past the header.
 #include "runtime/text_space.h"
 
 namespace runtime {
@@ -40,23 +40,22 @@ bool text_space_start(std::uint8_t* start, std::uint16_t size) {
   return true;
 }
 
-std::uint16_t text_space_take(std::uint16_t size) {
+std::uint8_t* text_space_take(std::uint16_t size) {
   const std::uint32_t needed = (size + kHeader + 1u) & ~1u;
   for (std::uint16_t at = 0; at < space_size; at += block_size(header_at(at))) {
     const std::uint16_t header = header_at(at);
     if ((header & kInUse) != 0 || header < needed) continue;
     if (header > needed) set_header(at + needed, header - needed);
     set_header(at, needed | kInUse);
-    return at + kHeader;
+    return space_start + at + kHeader;
   }
-  return 0;
+  return nullptr;
 }
 
 // A free block never stands beside another free block: the released one is
 // merged with the free block before it and the free block after it.
-void text_space_release(std::uint16_t block) {
-  if (block == 0) return;
-  const std::uint16_t released = block - kHeader;
+void text_space_release(const std::uint8_t* block) {
+  const std::uint16_t released = static_cast<std::uint16_t>(block - space_start - kHeader);
   set_header(released, block_size(header_at(released)));
   std::uint16_t at = 0;
   while (at <= released) {
@@ -68,10 +67,6 @@ void text_space_release(std::uint16_t block) {
     }
     at = next;
   }
-}
-
-std::uint8_t* text_space_bytes(std::uint16_t block) {
-  return space_start + block;
 }
 
 std::uint16_t text_space_free() {

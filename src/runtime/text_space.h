@@ -10,10 +10,10 @@ namespace runtime {
 // Takes the region as the text space; false when it is too small to use.
 bool text_space_start(std::uint8_t* start, std::uint16_t size);
 
-// A block of `size` bytes; 0 when no free block is large enough.
-std::uint16_t text_space_take(std::uint16_t size);
-void text_space_release(std::uint16_t block);
-std::uint8_t* text_space_bytes(std::uint16_t block);
+// A block of `size` bytes; nullptr when no free block is large enough.
+std::uint8_t* text_space_take(std::uint16_t size);
+// Gives back a block that text_space_take gave.
+void text_space_release(const std::uint8_t* block);
 
 // Bytes in free blocks, for tests that check nothing leaks.
 std::uint16_t text_space_free();

@@ -18,6 +18,7 @@
 namespace {
 
 using runtime::TextView;
+using namespace runtime::literals;
 
 TextView view_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()),
@@ -263,12 +264,12 @@ const OverflowCase kOverflows[] = {
     {"round 1e300", [] { runtime::round_to_int16(1e300); }},
     {"round -inf", [] { runtime::round_to_int16(-std::numeric_limits<double>::infinity()); }},
     {"round NaN", [] { runtime::round_to_int16(std::numeric_limits<double>::quiet_NaN()); }},
-    {"hex beyond 32 bits", [] { runtime::hex_value(runtime::literal("&H100000000")); }},
-    {"hex nine digits", [] { runtime::hex_value(runtime::literal("&H123456789")); }},
-    {"octal beyond 32 bits", [] { runtime::hex_value(runtime::literal("&O40000000000")); }},
-    {"decimal 2147483648", [] { runtime::hex_value(runtime::literal("2147483648")); }},
-    {"decimal -2147483649", [] { runtime::hex_value(runtime::literal("-2147483649")); }},
-    {"decimal 99999999999", [] { runtime::hex_value(runtime::literal("99999999999")); }},
+    {"hex beyond 32 bits", [] { runtime::hex_value("&H100000000"_text); }},
+    {"hex nine digits", [] { runtime::hex_value("&H123456789"_text); }},
+    {"octal beyond 32 bits", [] { runtime::hex_value("&O40000000000"_text); }},
+    {"decimal 2147483648", [] { runtime::hex_value("2147483648"_text); }},
+    {"decimal -2147483649", [] { runtime::hex_value("-2147483649"_text); }},
+    {"decimal 99999999999", [] { runtime::hex_value("99999999999"_text); }},
 };
 
 TEST(ConversionOverflow, EndsWithTheOverflowReport) {

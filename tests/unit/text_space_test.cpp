@@ -10,25 +10,43 @@
 
 namespace {
 
-using runtime::text_space_bytes;
 using runtime::text_space_free;
-using runtime::text_space_release;
-using runtime::text_space_start;
-using runtime::text_space_take;
+
+// The tests name blocks by their offset in the region (0: none), which keeps
+// the model below simple.
+std::uint8_t* region_start = nullptr;
+
+bool start_space(std::uint8_t* region, std::uint16_t size) {
+  region_start = region;
+  return runtime::text_space_start(region, size);
+}
+
+std::uint16_t take(std::uint16_t size) {
+  std::uint8_t* block = runtime::text_space_take(size);
+  return block ? static_cast<std::uint16_t>(block - region_start) : 0;
+}
+
+void release(std::uint16_t block) {
+  runtime::text_space_release(region_start + block);
+}
+
+std::uint8_t* bytes_of(std::uint16_t block) {
+  return region_start + block;
+}
 
 constexpr std::uint16_t kRegionSize = 4096;
 
 class TextSpaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(text_space_start(region_, kRegionSize));
+    ASSERT_TRUE(start_space(region_, kRegionSize));
     all_free_ = text_space_free();
   }
 
   // Takes blocks of `size` until the space refuses one.
   std::vector<std::uint16_t> take_all(std::uint16_t size) {
     std::vector<std::uint16_t> blocks;
-    for (std::uint16_t block = text_space_take(size); block != 0; block = text_space_take(size)) {
+    for (std::uint16_t block = take(size); block != 0; block = take(size)) {
       blocks.push_back(block);
     }
     return blocks;
@@ -40,49 +58,48 @@ class TextSpaceTest : public ::testing::Test {
 
 TEST(TextSpaceStart, RefusesRegionsTooSmallToUse) {
   std::uint8_t region[256];
-  EXPECT_FALSE(text_space_start(nullptr, 4096));
-  EXPECT_FALSE(text_space_start(region, 0));
-  EXPECT_FALSE(text_space_start(region, 255));
-  EXPECT_EQ(text_space_take(1), 0u) << "a refused region must not be used";
-  EXPECT_TRUE(text_space_start(region, 256));
-  EXPECT_NE(text_space_take(1), 0u);
+  EXPECT_FALSE(start_space(nullptr, 4096));
+  EXPECT_FALSE(start_space(region, 0));
+  EXPECT_FALSE(start_space(region, 255));
+  EXPECT_EQ(take(1), 0u) << "a refused region must not be used";
+  EXPECT_TRUE(start_space(region, 256));
+  EXPECT_NE(take(1), 0u);
 }
 
 TEST(TextSpaceStart, StartingAgainForgetsEveryBlock) {
   std::uint8_t region[1024];
-  ASSERT_TRUE(text_space_start(region, sizeof region));
+  ASSERT_TRUE(start_space(region, sizeof region));
   const std::uint16_t all_free = text_space_free();
   EXPECT_GT(all_free, 1000u);
   EXPECT_LE(all_free, 1024u);
-  ASSERT_NE(text_space_take(300), 0u);
-  ASSERT_NE(text_space_take(300), 0u);
-  ASSERT_TRUE(text_space_start(region, sizeof region));
+  ASSERT_NE(take(300), 0u);
+  ASSERT_NE(take(300), 0u);
+  ASSERT_TRUE(start_space(region, sizeof region));
   EXPECT_EQ(text_space_free(), all_free);
-  EXPECT_NE(text_space_take(all_free), 0u);
+  EXPECT_NE(take(all_free), 0u);
 }
 
 TEST(TextSpaceStart, WorksOnAnOddStartAndSize) {
   std::uint8_t region[1001];
-  ASSERT_TRUE(text_space_start(region + 1, 1000 - 1));
-  const std::uint16_t a = text_space_take(3);
-  const std::uint16_t b = text_space_take(5);
+  ASSERT_TRUE(start_space(region + 1, 1000 - 1));
+  const std::uint16_t a = take(3);
+  const std::uint16_t b = take(5);
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, 0u);
-  std::fill_n(text_space_bytes(a), 3, 0xAA);
-  std::fill_n(text_space_bytes(b), 5, 0xBB);
-  text_space_release(a);
-  EXPECT_EQ(text_space_bytes(b)[0], 0xBB);
-  EXPECT_EQ(text_space_bytes(b)[4], 0xBB);
+  std::fill_n(bytes_of(a), 3, 0xAA);
+  std::fill_n(bytes_of(b), 5, 0xBB);
+  release(a);
+  EXPECT_EQ(bytes_of(b)[0], 0xBB);
+  EXPECT_EQ(bytes_of(b)[4], 0xBB);
 }
 
 TEST_F(TextSpaceTest, BlocksLieInsideTheRegionAndApart) {
   const std::uint16_t sizes[] = {1, 2, 3, 7, 100, 255, 256};
   std::vector<std::pair<std::uint16_t, std::uint16_t>> blocks;
   for (std::uint16_t size : sizes) {
-    const std::uint16_t block = text_space_take(size);
+    const std::uint16_t block = take(size);
     ASSERT_NE(block, 0u) << size;
     ASSERT_LE(block + size, kRegionSize) << size;
-    EXPECT_EQ(text_space_bytes(block), region_ + block);
     blocks.push_back({block, size});
   }
   std::sort(blocks.begin(), blocks.end());
@@ -92,35 +109,30 @@ TEST_F(TextSpaceTest, BlocksLieInsideTheRegionAndApart) {
 }
 
 TEST_F(TextSpaceTest, FreeShrinksByAtLeastWhatIsTaken) {
-  const std::uint16_t block = text_space_take(100);
+  const std::uint16_t block = take(100);
   ASSERT_NE(block, 0u);
   EXPECT_LE(text_space_free(), all_free_ - 100);
-  text_space_release(block);
-  EXPECT_EQ(text_space_free(), all_free_);
-}
-
-TEST_F(TextSpaceTest, ReleasingNoBlockChangesNothing) {
-  text_space_release(0);
+  release(block);
   EXPECT_EQ(text_space_free(), all_free_);
 }
 
 TEST_F(TextSpaceTest, RefusesWhatCannotFit) {
-  EXPECT_EQ(text_space_take(all_free_ + 1), 0u);
-  EXPECT_EQ(text_space_take(65535), 0u);
+  EXPECT_EQ(take(all_free_ + 1), 0u);
+  EXPECT_EQ(take(65535), 0u);
   EXPECT_EQ(text_space_free(), all_free_);
-  EXPECT_NE(text_space_take(all_free_), 0u) << "the whole free space is one block";
+  EXPECT_NE(take(all_free_), 0u) << "the whole free space is one block";
   EXPECT_EQ(text_space_free(), 0u);
 }
 
 TEST_F(TextSpaceTest, ReleasedBlockIsTakenAgainFirst) {
-  const std::uint16_t first = text_space_take(40);
-  const std::uint16_t second = text_space_take(40);
+  const std::uint16_t first = take(40);
+  const std::uint16_t second = take(40);
   ASSERT_NE(second, 0u);
-  text_space_release(first);
-  EXPECT_EQ(text_space_take(40), first);
-  text_space_release(first);
-  EXPECT_EQ(text_space_take(10), first) << "a smaller request splits the first hole";
-  const std::uint16_t rest_of_hole = text_space_take(20);
+  release(first);
+  EXPECT_EQ(take(40), first);
+  release(first);
+  EXPECT_EQ(take(10), first) << "a smaller request splits the first hole";
+  const std::uint16_t rest_of_hole = take(20);
   EXPECT_GT(rest_of_hole, first);
   EXPECT_LT(rest_of_hole, second);
 }
@@ -131,12 +143,12 @@ TEST_F(TextSpaceTest, ReleasedBlockIsTakenAgainFirst) {
 TEST_F(TextSpaceTest, ReleasedNeighboursMergeInAnyOrder) {
   const int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   for (const auto& order : orders) {
-    ASSERT_TRUE(text_space_start(region_, kRegionSize));
+    ASSERT_TRUE(start_space(region_, kRegionSize));
     std::uint16_t blocks[3];
-    for (std::uint16_t& block : blocks) block = text_space_take(100);
-    ASSERT_NE(text_space_take(100), 0u);
-    for (int which : order) text_space_release(blocks[which]);
-    EXPECT_EQ(text_space_take(300), blocks[0]) << "order " << order[0] << order[1] << order[2];
+    for (std::uint16_t& block : blocks) block = take(100);
+    ASSERT_NE(take(100), 0u);
+    for (int which : order) release(blocks[which]);
+    EXPECT_EQ(take(300), blocks[0]) << "order " << order[0] << order[1] << order[2];
   }
 }
 
@@ -147,20 +159,20 @@ TEST_F(TextSpaceTest, RecoversFromExhaustion) {
     EXPECT_LT(text_space_free(), size + 4u);
     std::mt19937 shuffle(size);
     std::shuffle(blocks.begin(), blocks.end(), shuffle);
-    for (std::uint16_t block : blocks) text_space_release(block);
+    for (std::uint16_t block : blocks) release(block);
     EXPECT_EQ(text_space_free(), all_free_) << size;
-    const std::uint16_t whole = text_space_take(all_free_);
+    const std::uint16_t whole = take(all_free_);
     EXPECT_NE(whole, 0u) << size;
-    text_space_release(whole);
+    release(whole);
   }
 }
 
 TEST_F(TextSpaceTest, AlternateHolesTakeLargerBlocksOnceMerged) {
   std::vector<std::uint16_t> blocks = take_all(20);
-  for (std::size_t i = 0; i < blocks.size(); i += 2) text_space_release(blocks[i]);
-  EXPECT_EQ(text_space_take(60), 0u) << "no two holes stand together yet";
-  text_space_release(blocks[1]);
-  EXPECT_EQ(text_space_take(60), blocks[0]);
+  for (std::size_t i = 0; i < blocks.size(); i += 2) release(blocks[i]);
+  EXPECT_EQ(take(60), 0u) << "no two holes stand together yet";
+  release(blocks[1]);
+  EXPECT_EQ(take(60), blocks[0]);
 }
 
 // Checks the space against a model of the live blocks: blocks lie inside the
@@ -188,20 +200,20 @@ TEST_F(TextSpaceTest, RandomUseAgreesWithModel) {
     return std::max(largest, kRegionSize - end_of_last);
   };
   auto check_and_release = [&](std::map<std::uint16_t, Live>::iterator it) {
-    const std::uint8_t* bytes = text_space_bytes(it->first);
+    const std::uint8_t* bytes = bytes_of(it->first);
     for (std::uint16_t i = 0; i < it->second.size; ++i) {
       ASSERT_EQ(bytes[i], it->second.fill) << "block " << it->first << " byte " << i;
     }
-    text_space_release(it->first);
+    release(it->first);
     live.erase(it);
   };
 
   for (int step = 0; step < 20000; ++step) {
-    const bool take = live.empty() || random() % 100 < 55;
-    if (take) {
+    const bool taking = live.empty() || random() % 100 < 55;
+    if (taking) {
       const std::uint16_t size = 1 + random() % (random() % 8 == 0 ? 1500 : 120);
       const unsigned gap = largest_gap();
-      const std::uint16_t block = text_space_take(size);
+      const std::uint16_t block = take(size);
       if (block == 0) {
         ASSERT_LT(gap, size + kSlack) << "step " << step << ": refused " << size;
         continue;
@@ -215,7 +227,7 @@ TEST_F(TextSpaceTest, RandomUseAgreesWithModel) {
         auto before = std::prev(after);
         ASSERT_LE(before->first + before->second.size, block) << "step " << step;
       }
-      std::fill_n(text_space_bytes(block), size, next_fill);
+      std::fill_n(bytes_of(block), size, next_fill);
       live[block] = {size, next_fill};
       next_fill = static_cast<std::uint8_t>(next_fill % 255 + 1);
     } else {

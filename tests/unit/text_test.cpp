@@ -15,6 +15,7 @@ namespace {
 
 using runtime::Text;
 using runtime::TextView;
+using namespace runtime::literals;
 
 TextView view_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()),
@@ -46,7 +47,7 @@ class TextTest : public ::testing::Test {
 TEST_F(TextTest, EmptyTextsTakeNoBlock) {
   const Text made;
   const Text copied = text_of("");
-  const Text cut = runtime::left_part(runtime::literal("ABC"), 0);
+  const Text cut = runtime::left_part("ABC"_text, 0);
   const Text joined = runtime::concat_text(made, copied);
   for (const Text* text : {&made, &copied, &cut, &joined}) {
     EXPECT_EQ(text->length(), 0);
@@ -126,7 +127,7 @@ TEST_F(TextTest, NothingLeaksAfterAComposition) {
       const Text month = runtime::left_part(date, 2);
       const Text day = runtime::middle_part(date, 4, 2);
       const Text year = runtime::right_part(argument, 4);
-      const TextView dash = runtime::literal("-");
+      const TextView dash = "-"_text;
       date = runtime::concat_text(
           runtime::concat_text(runtime::concat_text(runtime::concat_text(month, dash), day), dash),
           year);
@@ -225,7 +226,7 @@ TEST_F(TextTest, ConcatPutsTheSecondAfterTheFirst) {
 
 TEST_F(TextTest, ConcatReachesTheLongestText) {
   const std::string most(runtime::kLongestText - 1, 'x');
-  const Text joined = runtime::concat_text(view_of(most), runtime::literal("y"));
+  const Text joined = runtime::concat_text(view_of(most), "y"_text);
   EXPECT_EQ(joined.length(), runtime::kLongestText);
   EXPECT_EQ(joined.bytes()[runtime::kLongestText - 1], 'y');
 }
@@ -287,12 +288,12 @@ struct LimitCase {
 };
 
 const LimitCase kIllegalCalls[] = {
-    {"left_part count -1", [] { runtime::left_part(runtime::literal("AB"), -1); }},
-    {"left_part count -32768", [] { runtime::left_part(runtime::literal(""), -32768); }},
-    {"right_part count -1", [] { runtime::right_part(runtime::literal("AB"), -1); }},
-    {"middle_part position 0", [] { runtime::middle_part(runtime::literal("AB"), 0, 1); }},
-    {"middle_part position -1", [] { runtime::middle_part(runtime::literal("AB"), -1, 1); }},
-    {"middle_part count -1", [] { runtime::middle_part(runtime::literal("AB"), 1, -1); }},
+    {"left_part count -1", [] { runtime::left_part("AB"_text, -1); }},
+    {"left_part count -32768", [] { runtime::left_part(""_text, -32768); }},
+    {"right_part count -1", [] { runtime::right_part("AB"_text, -1); }},
+    {"middle_part position 0", [] { runtime::middle_part("AB"_text, 0, 1); }},
+    {"middle_part position -1", [] { runtime::middle_part("AB"_text, -1, 1); }},
+    {"middle_part count -1", [] { runtime::middle_part("AB"_text, 1, -1); }},
     {"concat_text beyond 32767",
      [] {
        static const std::string half(16384, 'x');
@@ -326,7 +327,7 @@ TEST(TextLimits, AFullSpaceIsOutOfStringSpace) {
 // two calls of the same operation report two addresses.
 TEST(TextLimits, TheReportNamesTheCallSite) {
   const std::string first =
-      reported_address(run_program([] { runtime::left_part(runtime::literal("AB"), -1); }).output);
+      reported_address(run_program([] { runtime::left_part("AB"_text, -1); }).output);
   const std::string second = reported_address(run_program([] {
                                                 const Text text = text_of("AB");
                                                 runtime::left_part(text, -2);
