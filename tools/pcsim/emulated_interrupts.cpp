@@ -95,20 +95,37 @@ void serve(Run& run, std::uint8_t number) {
   if (run.machine.dos.ended) check(uc_emu_stop(run.cpu), "stopping the emulated CPU");
 }
 
+// CS:IP of the instruction that raised the interrupt (INT n, or the one
+// that faulted): the last one the instruction hook saw.
+std::string raising_instruction(Run& run) {
+  const std::uint16_t segment = read_register(run.cpu, UC_X86_REG_CS);
+  const auto offset =
+      static_cast<std::uint16_t>(run.previous_address - FarPointer{segment, 0}.linear());
+  return far_pointer_text({segment, offset});
+}
+
+void take_interrupt(Run& run, std::uint32_t number) {
+  if (number > 0xFF)
+    throw sim::Failure("the emulated CPU raised exception " + std::to_string(number));
+  const auto vector_number = static_cast<std::uint8_t>(number);
+  const FarPointer vector = interrupt_vector(run.machine, vector_number);
+  if (is_own_handler(vector)) {
+    enter_handler(run, vector);
+  } else {
+    serve(run, vector_number);
+  }
+  run.instructions_at_last_interrupt = run.stats.instructions;
+}
+
 void on_interrupt(uc_engine*, std::uint32_t number, void* data) {
   Run& run = *static_cast<Run*>(data);
   guarded(run, [&] {
-    if (number > 0xFF)
-      throw sim::Failure("the emulated CPU raised exception " + std::to_string(number) + " at " +
-                         code_address(run.cpu));
-    const auto vector_number = static_cast<std::uint8_t>(number);
-    const FarPointer vector = interrupt_vector(run.machine, vector_number);
-    if (is_own_handler(vector)) {
-      enter_handler(run, vector);
-    } else {
-      serve(run, vector_number);
+    const std::string where = raising_instruction(run);
+    try {
+      take_interrupt(run, number);
+    } catch (const sim::Failure& failure) {
+      throw sim::Failure(std::string(failure.what()) + " (interrupt raised at " + where + ")");
     }
-    run.instructions_at_last_interrupt = run.stats.instructions;
   });
 }
 

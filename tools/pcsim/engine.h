@@ -16,8 +16,8 @@ void run_native(sim::Machine& machine);
 
 struct EmulationSettings {
   // Instructions after which a run counts as runaway and fails. The closing
-  // prompt's pause alone takes well over half a million.
-  std::uint64_t step_limit = 20'000'000;
+  // prompt's pause alone takes some 400,000.
+  std::uint64_t step_limit = 10'000'000;
   // Also count the instructions by their offset in the program's segment.
   bool profile = false;
 };

@@ -1,0 +1,527 @@
+// The emulated engine on tiny hand-assembled .COM programs: what the program
+// finds at entry, how interrupts, flags and ports reach the machine, the
+// program's own handlers, the guards and the counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "pcsim/engine.h"
+#include "sim/machine.h"
+
+namespace {
+
+constexpr std::uint16_t kStart = 0x0100;
+
+// Bytes placed at an offset of the program's segment.
+struct Piece {
+  std::uint16_t offset;
+  std::vector<std::uint8_t> bytes;
+};
+
+// A .COM image from pieces; gaps are filled with NOP (90h).
+std::vector<std::uint8_t> program(std::initializer_list<Piece> pieces) {
+  std::vector<std::uint8_t> image;
+  for (const Piece& piece : pieces) {
+    const std::size_t at = piece.offset - kStart;
+    if (image.size() < at + piece.bytes.size()) image.resize(at + piece.bytes.size(), 0x90);
+    std::copy(piece.bytes.begin(), piece.bytes.end(), image.begin() + at);
+  }
+  return image;
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> first,
+                                    const std::vector<std::uint8_t>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+const std::vector<std::uint8_t> kExit = {
+    0xB8, 0x00, 0x4C,  // mov ax, 4C00h
+    0xCD, 0x21,        // int 21h
+};
+
+// Points vector `number` at offset `handler` of the program's segment.
+std::vector<std::uint8_t> set_vector(std::uint8_t number, std::uint16_t handler) {
+  return {
+      0xB4,
+      0x25,  // mov ah, 25h
+      0xB0,
+      number,  // mov al, number
+      0xBA,
+      sim::low(handler),
+      sim::high(handler),  // mov dx, handler
+      0xCD,
+      0x21,  // int 21h
+  };
+}
+
+// The one setup: a machine just switched on, a chip with its time set, the
+// program run with an empty command tail. Tests change the machine before
+// run() and read it after.
+class EmulatedEngineTest : public testing::Test {
+ protected:
+  EmulatedEngineTest() {
+    sim::power_on(machine);
+    sim::set_chip_time(machine, 4, 14, 12, 34, 56);
+  }
+
+  void run(const std::vector<std::uint8_t>& image, const pcsim::EmulationSettings& settings = {}) {
+    sim::build_psp(machine, sim::typed_tail(""));
+    pcsim::run_emulated(machine, image, settings, &stats);
+  }
+
+  // The failure's message, or "no failure".
+  std::string failure_of(const std::vector<std::uint8_t>& image,
+                         const pcsim::EmulationSettings& settings = {}) {
+    try {
+      run(image, settings);
+    } catch (const sim::Failure& failure) {
+      return failure.what();
+    }
+    return "no failure";
+  }
+
+  std::uint16_t word(std::uint16_t offset) const {
+    return sim::word_at(machine, sim::kProgramSegment * 16u + offset);
+  }
+  std::uint8_t byte(std::uint16_t offset) {
+    return sim::byte_at(machine, sim::kProgramSegment, offset);
+  }
+
+  sim::Machine machine;
+  pcsim::EmulationStats stats;
+};
+
+constexpr std::uint16_t kCarry = 0x0001, kZero = 0x0040, kInterrupts = 0x0200;
+
+// ---- Entry ----
+
+struct EntryCase {
+  std::uint16_t top_of_memory;
+  std::uint16_t stack_pointer;
+};
+
+class EntryTest : public EmulatedEngineTest, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntryTest, SegmentsAndStackAreAsDosLeavesThem) {
+  machine.dos.top_of_memory = GetParam().top_of_memory;
+  const std::uint32_t stack_word = sim::kProgramSegment * 16u + GetParam().stack_pointer;
+  sim::set_word_at(machine, stack_word, 0xFFFF);
+  run(program({{kStart, std::vector<std::uint8_t>{
+                            0x8C, 0x0E, 0x00, 0x02,        // mov [0200h], cs
+                            0x8C, 0x1E, 0x02, 0x02,        // mov [0202h], ds
+                            0x8C, 0x06, 0x04, 0x02,        // mov [0204h], es
+                            0x8C, 0x16, 0x06, 0x02,        // mov [0206h], ss
+                            0x89, 0x26, 0x08, 0x02,        // mov [0208h], sp
+                            0x66, 0x89, 0x26, 0x0C, 0x02,  // mov [020Ch], esp
+                            0x58,                          // pop ax
+                            0xA3, 0x0A, 0x02,              // mov [020Ah], ax
+                            0x9C,                          // pushf
+                            0x8F, 0x06, 0x10, 0x02,        // pop word [0210h]
+                        } + kExit}}));
+
+  EXPECT_EQ(word(0x200), sim::kProgramSegment);
+  EXPECT_EQ(word(0x202), sim::kProgramSegment);
+  EXPECT_EQ(word(0x204), sim::kProgramSegment);
+  EXPECT_EQ(word(0x206), sim::kProgramSegment);
+  EXPECT_EQ(word(0x208), GetParam().stack_pointer);
+  EXPECT_EQ(word(0x20A), 0) << "the word DOS pushes, for a RET to PSP offset 0";
+  EXPECT_NE(word(0x20E), 0) << "the upper half of ESP is not DOS's to clear";
+  EXPECT_NE(word(0x210) & kInterrupts, 0);
+  EXPECT_EQ(machine.dos.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryGiven, EntryTest,
+                         testing::Values(EntryCase{0xA000, 0xFFFE}, EntryCase{0x1800, 0x7FFE}));
+
+TEST_F(EmulatedEngineTest, PlainReturnEndsThroughThePspsInt20h) {
+  run(program({{kStart, {0xC3}}}));  // ret
+
+  EXPECT_TRUE(machine.dos.ended);
+  EXPECT_EQ(machine.dos.exit_code, -1);
+  EXPECT_EQ(machine.dos.requests, std::vector<std::string>{"20"});
+}
+
+TEST_F(EmulatedEngineTest, AddressesPastOneMebibyteWrapToItsStart) {
+  run(program({{kStart, std::vector<std::uint8_t>{
+                            0xB8, 0xFF, 0xFF,                    // mov ax, 0FFFFh
+                            0x8E, 0xC0,                          // mov es, ax
+                            0x26, 0xC6, 0x06, 0x10, 0x00, 0x5A,  // mov byte es:[0010h], 5Ah
+                        } + kExit}}));
+
+  EXPECT_EQ(machine.memory[0], 0x5A);
+}
+
+// ---- Requests and flags ----
+
+TEST_F(EmulatedEngineTest, DosRequestsReachTheMachine) {
+  run(program({{kStart,
+                {
+                    0xB4, 0x02,        // mov ah, 02h
+                    0xB2, 'Q',         // mov dl, 'Q'
+                    0xCD, 0x21,        // int 21h
+                    0xB8, 0x07, 0x4C,  // mov ax, 4C07h
+                    0xCD, 0x21,        // int 21h
+                }}}));
+
+  EXPECT_EQ(sim::screen_row(machine, 0).substr(0, 2), "Q ");
+  EXPECT_EQ(machine.dos.exit_code, 7);
+  EXPECT_EQ(machine.dos.requests, (std::vector<std::string>{"21/02", "21/4C"}));
+}
+
+struct CarryCase {
+  std::uint8_t handle;
+  std::uint8_t flag_before;  // F9h STC or F8h CLC
+  bool carry;
+  std::uint16_t ax;
+};
+
+class CarryTest : public EmulatedEngineTest, public testing::WithParamInterface<CarryCase> {};
+
+TEST_P(CarryTest, CarryComesBackFromDos) {
+  run(program({{kStart, std::vector<std::uint8_t>{
+                            0xB8, 0x00, 0x44,               // mov ax, 4400h
+                            0xBB, GetParam().handle, 0x00,  // mov bx, handle
+                            GetParam().flag_before,         // stc or clc
+                            0xCD, 0x21,                     // int 21h
+                            0x9C,                           // pushf
+                            0x8F, 0x06, 0x00, 0x02,         // pop word [0200h]
+                            0xA3, 0x02, 0x02,               // mov [0202h], ax
+                        } + kExit}}));
+
+  EXPECT_EQ((word(0x200) & kCarry) != 0, GetParam().carry);
+  EXPECT_EQ(word(0x202), GetParam().ax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, CarryTest,
+                         testing::Values(CarryCase{1, 0xF9, false, 0x80D3},
+                                         CarryCase{9, 0xF8, true, 0x0006}));
+
+struct KeyCase {
+  std::string keys;
+  bool zero;
+  std::uint8_t al;
+};
+
+class ZeroFlagTest : public EmulatedEngineTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ZeroFlagTest, ZeroFlagComesBackFromDirectInput) {
+  machine.dos.type_ahead.assign(GetParam().keys.begin(), GetParam().keys.end());
+  run(program({{kStart, std::vector<std::uint8_t>{
+                            0xB4, 0x06,              // mov ah, 06h
+                            0xB2, 0xFF,              // mov dl, 0FFh
+                            0xCD, 0x21,              // int 21h
+                            0x9C,                    // pushf
+                            0x8F, 0x06, 0x00, 0x02,  // pop word [0200h]
+                            0xA2, 0x02, 0x02,        // mov [0202h], al
+                        } + kExit}}));
+
+  EXPECT_EQ((word(0x200) & kZero) != 0, GetParam().zero);
+  EXPECT_EQ(byte(0x202), GetParam().al);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ZeroFlagTest,
+                         testing::Values(KeyCase{"", true, 0}, KeyCase{"k", false, 'k'}));
+
+// ---- Ports ----
+
+TEST_F(EmulatedEngineTest, PortAccessesReachTheMachineByteByByte) {
+  run(program({{kStart, std::vector<std::uint8_t>{
+                            0xB0, 0x0A,        // mov al, 0Ah
+                            0xE6, 0xE0,        // out 0E0h, al
+                            0xE4, 0xE1,        // in al, 0E1h
+                            0xA2, 0x00, 0x02,  // mov [0200h], al
+                            0xE4, 0x60,        // in al, 60h
+                            0xA2, 0x01, 0x02,  // mov [0201h], al
+                            0xB8, 0x09, 0x34,  // mov ax, 3409h
+                            0xE7, 0xE0,        // out 0E0h, ax
+                        } + kExit}}));
+
+  EXPECT_EQ(byte(0x200), 0x26);
+  EXPECT_EQ(byte(0x201), 0xFF);
+  const std::vector<sim::PortAccess> expected = {
+      {true, 0xE0, 0x0A}, {false, 0xE1, 0x26}, {false, 0x60, 0xFF},
+      {true, 0xE0, 0x09}, {true, 0xE1, 0x34},
+  };
+  EXPECT_EQ(machine.port_log, expected);
+  EXPECT_EQ(machine.chip.registers[0x09], 0x34);
+}
+
+// ---- The program's own handlers ----
+
+TEST_F(EmulatedEngineTest, DivideFaultReachesTheProgramsHandler) {
+  run(program({
+      {kStart, set_vector(0x00, 0x0180) +
+                   std::vector<std::uint8_t>{
+                       0x31, 0xDB,  // 0109: xor bx, bx
+                       0xF7, 0xF3,  // 010B: div bx
+                   }},
+      {0x0180,
+       std::vector<std::uint8_t>{
+           0x9C,                    // pushf
+           0x8F, 0x06, 0x06, 0x02,  // pop word [0206h]
+           0x8F, 0x06, 0x00, 0x02,  // pop word [0200h]: IP
+           0x8F, 0x06, 0x02, 0x02,  // pop word [0202h]: CS
+           0x8F, 0x06, 0x04, 0x02,  // pop word [0204h]: FLAGS
+       } + kExit},
+  }));
+
+  EXPECT_EQ(word(0x200), 0x010B) << "the faulting instruction";
+  EXPECT_EQ(word(0x202), sim::kProgramSegment);
+  EXPECT_NE(word(0x204) & kInterrupts, 0) << "the flags before the fault";
+  EXPECT_EQ(word(0x206) & kInterrupts, 0) << "interrupts off in the handler";
+}
+
+TEST_F(EmulatedEngineTest, SoftwareInterruptReachesTheProgramsHandlerAndReturns) {
+  run(program({
+      {kStart, set_vector(0x60, 0x0180) +
+                   std::vector<std::uint8_t>{
+                       0xCD, 0x60,              // int 60h
+                       0xCD, 0x60,              // int 60h
+                       0xFF, 0x06, 0x02, 0x02,  // inc word [0202h]
+                   } +
+                   kExit},
+      {0x0180,
+       {
+           0xFF, 0x06, 0x00, 0x02,  // inc word [0200h]
+           0xCF,                    // iret
+       }},
+  }));
+
+  EXPECT_EQ(word(0x200), 2);
+  EXPECT_EQ(word(0x202), 1);
+  EXPECT_EQ(machine.dos.exit_code, 0);
+}
+
+// A write of 'X' (at 0300h) to standard output with SI = 1234h, then the
+// outcome: FLAGS at 0200h, AX at 0202h, SI at 0204h. The critical-error
+// handler at 0180h keeps AH at 0210h and DI at 0212h and answers from 0214h.
+const std::vector<std::uint8_t> kWriteWithCriticalError = program({
+    {kStart, set_vector(0x24, 0x0180) +
+                 std::vector<std::uint8_t>{
+                     0xB4, 0x40,              // mov ah, 40h
+                     0xBB, 0x01, 0x00,        // mov bx, 1
+                     0xB9, 0x01, 0x00,        // mov cx, 1
+                     0xBA, 0x00, 0x03,        // mov dx, 0300h
+                     0xBE, 0x34, 0x12,        // mov si, 1234h
+                     0xCD, 0x21,              // int 21h
+                     0x9C,                    // pushf
+                     0x8F, 0x06, 0x00, 0x02,  // pop word [0200h]
+                     0xA3, 0x02, 0x02,        // mov [0202h], ax
+                     0x89, 0x36, 0x04, 0x02,  // mov [0204h], si
+                 } +
+                 kExit},
+    {0x0180,
+     {
+         0x88, 0x26, 0x10, 0x02,  // mov [0210h], ah
+         0x89, 0x3E, 0x12, 0x02,  // mov [0212h], di
+         0xA0, 0x14, 0x02,        // mov al, [0214h]
+         0xCF,                    // iret
+     }},
+    {0x0214, {0x00}},
+    {0x0300, {'X'}},
+});
+
+struct AnswerCase {
+  std::uint8_t answer;
+  bool carry;
+  std::uint16_t ax;
+};
+
+class CriticalErrorTest : public EmulatedEngineTest,
+                          public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CriticalErrorTest, DosAsksTheProgramsHandler) {
+  machine.dos.output = sim::Device::printer;
+  machine.dos.output_fault.fails_from_write = 0;
+  machine.dos.output_fault.code = 0x09;  // out of paper
+  std::vector<std::uint8_t> image = kWriteWithCriticalError;
+  image[0x0214 - kStart] = GetParam().answer;
+  run(image);
+
+  EXPECT_EQ(byte(0x210), 0x80 | 0x01 | 0x38) << "a character device, a write, all answers allowed";
+  EXPECT_EQ(word(0x212), 0x09);
+  EXPECT_EQ((word(0x200) & kCarry) != 0, GetParam().carry);
+  EXPECT_EQ(word(0x202), GetParam().ax);
+  EXPECT_EQ(word(0x204), 0x1234) << "the handler's registers are DOS's, not the program's";
+  EXPECT_FALSE(machine.call_critical_error) << "the binding ends with the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CriticalErrorTest,
+                         testing::Values(AnswerCase{0x03, true, 0x0053},
+                                         AnswerCase{0x00, false, 0x0001}));
+
+// ---- Guards ----
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::uint8_t> image;
+  const char* message;  // a part of the failure's message
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+  *out << failure.name;
+}
+
+const FailureCase kFailures[] = {
+    {"fld1", program({{kStart, {0xD9, 0xE8}}}), "x87 instruction (D9 E8) at 1000:0100"},
+    {"wait", program({{kStart, {0x90, 0x9B}}}), "x87 instruction (9B) at 1000:0101"},
+    {"fld_with_segment", program({{kStart, {0x2E, 0xDD, 0x06, 0x00, 0x02}}}),
+     "x87 instruction (2E DD 06 00 02)"},
+    {"fninit_with_operand_size", program({{kStart, {0x66, 0xDB, 0xE3}}}), "x87 instruction"},
+    {"runaway", program({{kStart, {0xEB, 0xFE}}}), "step limit of 1000 instructions, at 1000:0100"},
+    {"key_never_comes", program({{kStart, {0xB4, 0x00, 0xCD, 0x16}}}),
+     "INT 16h AH=00h waits for a key that never comes"},
+    {"unknown_dos_function", program({{kStart, {0xB4, 0xFF, 0xCD, 0x21}}}),
+     "unknown request INT 21h AH=FFh"},
+    {"interrupt_without_handler", program({{kStart, {0xCD, 0x60}}}), "unknown request INT 60h"},
+    {"halt", program({{kStart, {0xF4}}}), "without ending through DOS"},
+    {"invalid_instruction", program({{kStart, {0x0F, 0x0B}}}), "the emulated CPU stopped at"},
+    {"critical_error_without_handler",
+     program({{kStart, {0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x01, 0x00, 0xCD, 0x21}}}),
+     "vector 24h points to 0116:1090, outside the program"},
+    {"critical_error_handler_runs_away",
+     program({{kStart,
+               set_vector(0x24, 0x0180) + std::vector<std::uint8_t>{0xB4, 0x40, 0xBB, 0x01, 0x00,
+                                                                    0xB9, 0x01, 0x00, 0xCD, 0x21}},
+              {0x0180, {0xEB, 0xFE}}}),
+     "step limit of 1000 instructions, at 1000:0180"},
+};
+
+class GuardTest : public EmulatedEngineTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GuardTest, RunFailsClearly) {
+  machine.dos.output = sim::Device::printer;
+  machine.dos.output_fault.fails_from_write = 0;
+  pcsim::EmulationSettings settings;
+  settings.step_limit = 1000;
+
+  const std::string message = failure_of(GetParam().image, settings);
+
+  EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+  EXPECT_FALSE(machine.call_critical_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, GuardTest, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(EmulatedEngineTest, ImageLargerThanTheMemoryGivenIsRefused) {
+  machine.dos.top_of_memory = sim::kProgramSegment + 0x10;  // 256 bytes: the PSP alone
+  EXPECT_NE(failure_of(kExit).find("does not fit the memory DOS gives"), std::string::npos);
+}
+
+// ---- Counts ----
+
+struct CountCase {
+  const char* name;
+  std::vector<std::uint8_t> image;
+  std::uint64_t instructions;
+};
+
+void PrintTo(const CountCase& count, std::ostream* out) {
+  *out << count.name;
+}
+
+const CountCase kCounts[] = {
+    {"exit_alone", kExit, 2},
+    {"repeated_string_instruction_counts_once",
+     program({{kStart,
+               std::vector<std::uint8_t>{
+                   0xB0, 0xEE,        // mov al, 0EEh
+                   0xB9, 0x05, 0x00,  // mov cx, 5
+                   0xBF, 0x00, 0x03,  // mov di, 0300h
+                   0xF3, 0xAA,        // rep stosb
+               } + kExit}}),
+     4 + 2},
+    {"loop_counts_every_round",
+     program({{kStart,
+               std::vector<std::uint8_t>{
+                   0xB9, 0x03, 0x00,  // mov cx, 3
+                   0xE2, 0xFE,        // loop $
+               } + kExit}}),
+     1 + 3 + 2},
+};
+
+class CountTest : public EmulatedEngineTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountTest, InstructionsAreCounted) {
+  run(GetParam().image);
+
+  EXPECT_EQ(stats.instructions, GetParam().instructions);
+  EXPECT_EQ(stats.pause_instructions, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CountTest, testing::ValuesIn(kCounts),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(EmulatedEngineTest, RepeatedStringInstructionDoesItsWork) {
+  run(kCounts[1].image);
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(machine.memory.begin() + 0x10300, machine.memory.begin() + 0x10306),
+      (std::vector<std::uint8_t>{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0x00}));
+}
+
+TEST_F(EmulatedEngineTest, ProfileCountsByOffset) {
+  pcsim::EmulationSettings settings;
+  settings.profile = true;
+  run(kCounts[2].image, settings);
+
+  ASSERT_EQ(stats.by_offset.size(), 0x10000u);
+  EXPECT_EQ(stats.by_offset[0x100], 1u);
+  EXPECT_EQ(stats.by_offset[0x103], 3u);
+  EXPECT_EQ(stats.by_offset[0x105], 1u);
+}
+
+// Writes the prompt's last character, waits `rounds` x 50,000 rounds of a
+// LOOP, then flushes the type-ahead and reads a key.
+std::vector<std::uint8_t> prompt_with_wait(std::uint8_t rounds) {
+  return program({{kStart, std::vector<std::uint8_t>{
+                               0xB4, 0x06,          // mov ah, 06h
+                               0xB2, 'm',           // mov dl, 'm'
+                               0xCD, 0x21,          // int 21h
+                               0xBB, rounds, 0x00,  // mov bx, rounds
+                               0xB9, 0x50,   0xC3,  // 0109: mov cx, 50000
+                               0xE2, 0xFE,          // loop $
+                               0x4B,                // dec bx
+                               0x75, 0xF8,          // jnz 0109h
+                               0xB8, 0x07,   0x0C,  // mov ax, 0C07h
+                               0xCD, 0x21,          // int 21h
+                           } + kExit}});
+}
+
+// From the instruction after the prompt's INT 21h up to the flush's INT 21h.
+std::uint64_t wait_instructions(std::uint8_t rounds) {
+  return 1 + rounds * (1 + 50000 + 1 + 1) + 1 + 1;
+}
+
+struct PauseCase {
+  std::uint8_t rounds;
+  bool paused;
+};
+
+class PauseTest : public EmulatedEngineTest, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, LongWaitBeforeTheFlushIsThePause) {
+  machine.dos.keys_after_flush = {'k'};
+  run(prompt_with_wait(GetParam().rounds));
+
+  EXPECT_EQ(machine.dos.paused, GetParam().paused);
+  EXPECT_EQ(stats.pause_instructions, GetParam().paused ? wait_instructions(GetParam().rounds) : 0);
+  EXPECT_EQ(stats.instructions, 3 + wait_instructions(GetParam().rounds) + 2);
+  const std::vector<std::string> paused = {"21/06", "pause", "21/0C07", "21/4C"};
+  const std::vector<std::string> not_paused = {"21/06", "21/0C07", "21/4C"};
+  EXPECT_EQ(machine.dos.requests, GetParam().paused ? paused : not_paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, PauseTest,
+                         testing::Values(PauseCase{4, true}, PauseCase{1, false}));
+
+}  // namespace
