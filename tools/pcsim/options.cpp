@@ -142,6 +142,12 @@ const std::vector<Setting>& settings() {
          o.emulation.step_limit =
              static_cast<std::uint64_t>(number(v, 10, 1, 0x7FFFFFFF, "--steps"));
        }},
+      {"--profile", "FILE",
+       "write the emulated run's instruction counts by offset, one \"offset count\" a line",
+       [](sim::Machine&, Options& o, const std::string& v) {
+         o.profile_path = v;
+         o.emulation.profile = true;
+       }},
       {"--chip-date", "MM-DD", "the chip's month and day registers (packed BCD)",
        [](sim::Machine& m, Options&, const std::string& v) {
          const std::vector<int> f = fields(v, '-', 2, 10, "--chip-date");
@@ -307,6 +313,22 @@ std::string usage() {
   return text;
 }
 
+namespace {
+
+// Offsets in hex, as the linker's symbol table gives them.
+void write_profile(const std::string& path, const EmulationStats& stats) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) throw sim::Failure("cannot write the profile " + path);
+  for (std::size_t offset = 0; offset < stats.by_offset.size(); ++offset) {
+    if (stats.by_offset[offset] != 0)
+      std::fprintf(file, "%04zX %llu\n", offset,
+                   static_cast<unsigned long long>(stats.by_offset[offset]));
+  }
+  if (std::fclose(file) != 0) throw sim::Failure("cannot write the profile " + path);
+}
+
+}  // namespace
+
 std::optional<EmulationStats> run(sim::Machine& machine, const Options& options) {
   switch (options.engine) {
     case EngineKind::native:
@@ -315,6 +337,7 @@ std::optional<EmulationStats> run(sim::Machine& machine, const Options& options)
     case EngineKind::emulated: {
       EmulationStats stats;
       run_emulated(machine, read_com_file(options.com_path), options.emulation, &stats);
+      if (options.emulation.profile) write_profile(options.profile_path, stats);
       return stats;
     }
   }

@@ -18,6 +18,7 @@ struct Options {
   EngineKind engine = EngineKind::emulated;
   std::string com_path = built_com_path();
   EmulationSettings emulation;
+  std::string profile_path;        // where the emulated run writes its counts by offset
   std::vector<std::uint8_t> tail;  // the PSP's bytes from 81h
 };
 

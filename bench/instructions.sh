@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Prints the instructions that QUORVANE.COM executes on pcsim's emulated CPU
+# for the main runs, with the closing prompt's pause counted apart, and the
+# run without argument on an 80x25 screen against its target of 20,000.
+# Usage: bench/instructions.sh [build dir] [--profile [how many functions]]
+#   The build dir is build unless given. --profile also lists the functions
+#   that the run without argument spends its instructions in.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
+profile=no
+count=20
+while [ $# -gt 0 ]; do
+  case $1 in
+    --profile)
+      profile=yes
+      if [[ ${2:-} =~ ^[0-9]+$ ]]; then
+        count=$2
+        shift
+      fi
+      ;;
+    *) build=$1 ;;
+  esac
+  shift
+done
+target=20000
+pcsim=$build/tools/pcsim/pcsim
+com=$build/dos/QUORVANE.COM
+elf=$build/dos/QUORVANE.elf
+for file in "$pcsim" "$com"; do
+  [ -f "$file" ] || { echo "no $file: build first (./scripts/build)" >&2; exit 1; }
+done
+
+# The scenario table's base machine: the chip at 14 April, 12:34:56; DOS at
+# 01-01-1980; VGA, 80x25.
+machine=(--engine emulated --com "$com" --chip-date 04-14 --chip-time 12:34:56)
+
+# "executed pause" of one run, from pcsim's end state.
+counts() {
+  local report
+  report=$("$pcsim" "${machine[@]}" "$@")
+  sed -n 's/^instructions: \([0-9]*\) (\([0-9]*\) of them .*/\1 \2/p' <<<"$report"
+}
+
+row() {
+  local name=$1 executed pause
+  shift
+  read -r executed pause <<<"$(counts "$@")"
+  printf "%-30s %13d %8d %10d\n" "$name" $((executed - pause)) "$pause" "$executed"
+  last=$((executed - pause))
+}
+
+printf "%-30s %13s %8s %10s\n" "run" "instructions" "pause" "with pause"
+row "no argument"
+plain=$last
+row "R 2024" -- R 2024
+row "S" -- S
+row "R, a date DOS refuses (02-30)" --chip-date 02-30 --keys-later x -- R
+echo
+if [ "$plain" -le "$target" ]; then
+  echo "no argument: $plain instructions, within the target of $target ($((target - plain)) to spare)"
+else
+  echo "no argument: $plain instructions, over the target of $target by $((plain - target))"
+fi
+
+[ "$profile" = yes ] || exit 0
+[ -f "$elf" ] || { echo "no $elf for the profile" >&2; exit 1; }
+counts_file=$(mktemp)
+trap 'rm -f "$counts_file"' EXIT
+"$pcsim" "${machine[@]}" --profile "$counts_file" >/dev/null
+echo
+echo "no argument, by function (instructions, share, function):"
+# The symbol table and the counts, both by offset in hex, merged in order.
+{
+  nm -n -C --defined-only "$elf" |
+    awk '$2 ~ /^[tT]$/ { name = $3; for (i = 4; i <= NF; ++i) name = name " " $i; print $1, "symbol", name }'
+  awk '{ print $1, "count", $2 }' "$counts_file"
+} | awk '
+  function value(hex,    i, digit, sum) {
+    sum = 0
+    hex = tolower(hex)
+    for (i = 1; i <= length(hex); ++i) sum = sum * 16 + index("0123456789abcdef", substr(hex, i, 1)) - 1
+    return sum
+  }
+  { print value($1), ($2 == "symbol" ? 0 : 1), $0 }' |
+  sort -n -k1,1 -k2,2 |
+  awk -v count="$count" '
+    $4 == "symbol" { name = $5; for (i = 6; i <= NF; ++i) name = name " " $i; next }
+    { spent[name] += $5; total += $5 }
+    END {
+      for (name in spent) printf "%d\t%.1f%%\t%s\n", spent[name], 100 * spent[name] / total, name
+    }' |
+  sort -n -r | head -n "$count" | awk -F'\t' '{ printf "  %7d %6s  %s\n", $1, $2, $3 }'
