@@ -45,7 +45,7 @@ std::string two_digits(int value) {
 
 }  // namespace
 
-std::optional<sim::Date> date_dos_takes(const std::string& text) {
+std::optional<sim::Date> date_read(const std::string& text) {
   std::size_t at = 0;
   const Field month = field_at(text, at);
   if (month.digits == 0 || !separator_at(text, at, '-', '/')) return std::nullopt;
@@ -61,7 +61,6 @@ std::optional<sim::Date> date_dos_takes(const std::string& text) {
     }
     year = year_start.value * 100 + (text[at] - '0') * 10 + (text[at + 1] - '0');
   }
-  if (!dos_sets_date(year, month.value, day.value)) return std::nullopt;
   return sim::Date{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month.value),
                    static_cast<std::uint8_t>(day.value)};
 }
@@ -69,7 +68,7 @@ std::optional<sim::Date> date_dos_takes(const std::string& text) {
 // The layer completes a text that ends after the hours, after the first
 // separator or after a one-digit minutes field with zeros, as it does for
 // '12:30' and '12:3:'.
-std::optional<sim::Time> time_dos_takes(const std::string& text) {
+std::optional<sim::Time> time_read(const std::string& text) {
   std::size_t at = 0;
   int fields[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
@@ -80,9 +79,20 @@ std::optional<sim::Time> time_dos_takes(const std::string& text) {
     if (field.digits == 0) return std::nullopt;
     fields[i] = field.value;
   }
-  if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
   return sim::Time{static_cast<std::uint8_t>(fields[0]), static_cast<std::uint8_t>(fields[1]),
                    static_cast<std::uint8_t>(fields[2]), 0};
+}
+
+std::optional<sim::Date> date_dos_takes(const std::string& text) {
+  const auto date = date_read(text);
+  if (!date || !dos_sets_date(date->year, date->month, date->day)) return std::nullopt;
+  return date;
+}
+
+std::optional<sim::Time> time_dos_takes(const std::string& text) {
+  const auto time = time_read(text);
+  if (!time || time->hours > 23 || time->minutes > 59 || time->seconds > 59) return std::nullopt;
+  return time;
 }
 
 std::string date_text(const sim::Date& date) {

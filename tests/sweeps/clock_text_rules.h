@@ -10,8 +10,12 @@
 
 namespace model {
 
+// The fields as the reading takes them, before DOS judges them; nothing when
+// the reading refuses the text, which then never reaches DOS.
+std::optional<sim::Date> date_read(const std::string& text);
+std::optional<sim::Time> time_read(const std::string& text);  // hundredths 0
+
 std::optional<sim::Date> date_dos_takes(const std::string& text);
-// Hundredths are always 0.
 std::optional<sim::Time> time_dos_takes(const std::string& text);
 
 // 'MM-DD-YYYY' and 'HH:MM:SS' (to the nearest second, the date untouched).
