@@ -1,10 +1,13 @@
 // Each date and time register of the chip through all 256 values, the others
-// valid, for each argument form: the run ends as the utility's rules say.
+// valid, for each argument form: the run ends as the utility's rules say. The
+// native engine takes every value, the emulated one (the real .COM) a spread
+// of them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "expected_run.h"
@@ -12,10 +15,28 @@
 
 namespace {
 
+struct Engine {
+  const char* name;
+  void (*run)(sim::Machine&);
+  int value_step;
+};
+
+void run_built_com(sim::Machine& machine) {
+  static const std::vector<std::uint8_t> image = pcsim::read_com_file(pcsim::built_com_path());
+  pcsim::run_emulated(machine, image);
+}
+
+// 17 divides 255: the spread takes 00h, 11h, ... FFh, both ends included.
+const Engine kEngines[] = {{"native", pcsim::run_native, 1}, {"emulated", run_built_com, 17}};
+
 struct Sweep {
   std::uint8_t reg;
   const char* argument;
 };
+
+void PrintTo(const Engine& engine, std::ostream* out) {
+  *out << engine.name;
+}
 
 void PrintTo(const Sweep& sweep, std::ostream* out) {
   *out << "register " << int{sweep.reg} << ", argument '" << sweep.argument << "'";
@@ -42,11 +63,12 @@ std::vector<std::string> screen(const sim::Machine& machine) {
   return rows;
 }
 
-class RegisterSweep : public testing::TestWithParam<Sweep> {};
+class RegisterSweep : public testing::TestWithParam<std::tuple<Engine, Sweep>> {};
 
-TEST_P(RegisterSweep, EveryValueEndsAsTheRulesSay) {
-  const Sweep& sweep = GetParam();
-  for (int value = 0; value < 256; ++value) {
+TEST_P(RegisterSweep, EachValueEndsAsTheRulesSay) {
+  const Engine& engine = std::get<0>(GetParam());
+  const Sweep& sweep = std::get<1>(GetParam());
+  for (int value = 0; value < 256; value += engine.value_step) {
     char shown[8];
     std::snprintf(shown, sizeof shown, "%02Xh", value);
     SCOPED_TRACE(std::string("register value ") + shown);
@@ -59,7 +81,7 @@ TEST_P(RegisterSweep, EveryValueEndsAsTheRulesSay) {
         model::expected_run(sweep.argument, model::clocks_of(machine), true);
     if (expected.prompt) machine.dos.keys_after_flush = {'x'};
 
-    pcsim::run_native(machine);
+    engine.run(machine);
 
     ASSERT_TRUE(machine.dos.ended);
     EXPECT_EQ(machine.dos.exit_code, expected.exit_code);
@@ -75,13 +97,16 @@ TEST_P(RegisterSweep, EveryValueEndsAsTheRulesSay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DateAndTimeRegisters, RegisterSweep, testing::ValuesIn(sweeps()),
-                         [](const testing::TestParamInfo<Sweep>& info) {
-                           std::string name = "register_" + std::to_string(info.param.reg) + "_";
-                           for (char c : std::string(info.param.argument)) {
-                             name += c == ' ' ? '_' : c;
-                           }
-                           return name + (info.param.argument[0] == 0 ? "none" : "");
-                         });
+std::string sweep_name(const testing::TestParamInfo<std::tuple<Engine, Sweep>>& info) {
+  const Sweep& sweep = std::get<1>(info.param);
+  std::string name =
+      std::string(std::get<0>(info.param).name) + "_register_" + std::to_string(sweep.reg) + "_";
+  for (char c : std::string(sweep.argument)) name += c == ' ' ? '_' : c;
+  return name + (sweep.argument[0] == 0 ? "none" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DateAndTimeRegisters, RegisterSweep,
+                         testing::Combine(testing::ValuesIn(kEngines), testing::ValuesIn(sweeps())),
+                         sweep_name);
 
 }  // namespace
