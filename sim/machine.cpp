@@ -1,6 +1,7 @@
 // Switching the machine on, loading the program's PSP, and routing the
 // program's interrupts to the BIOS and DOS.
 #include <algorithm>
+#include <cstring>
 
 #include "sim/services.h"
 
@@ -43,7 +44,7 @@ void build_environment(Machine& machine) {
 }  // namespace
 
 void power_on(Machine& machine) {
-  std::fill(machine.memory.begin(), machine.memory.end(), 0);
+  std::memset(machine.memory.data(), 0, machine.memory.size());
   set_default_vectors(machine);
   set_bda_word(machine, kMemoryKilobytes, 640);
   machine.video = Video{};
