@@ -1,6 +1,7 @@
 // Every instruction before it runs: counted, checked against the step limit,
 // and refused when it is an x87 instruction, since the program must run on
 // machines without a math coprocessor.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 

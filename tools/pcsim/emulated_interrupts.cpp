@@ -131,7 +131,7 @@ void on_interrupt(uc_engine*, std::uint32_t number, void* data) {
 
 // An address in the BIOS ROM that no vector names: the handler's IRET
 // returns there, to DOS, and the emulator stops before running it.
-constexpr FarPointer kReturnToDos{0xF000, 0xFF00};
+constexpr FarPointer kDosReturnAddress{0xF000, 0xFF00};
 constexpr std::uint8_t kCriticalErrorVector = 0x24;
 
 }  // namespace
@@ -164,17 +164,17 @@ std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_
   write_register(run.cpu, UC_X86_REG_DI, di);
   write_register(run.cpu, UC_X86_REG_BP, 0);
   write_register(run.cpu, UC_X86_REG_SI, 0);
-  write_register(run.cpu, UC_X86_REG_CS, kReturnToDos.segment);
-  write_register(run.cpu, UC_X86_REG_IP, kReturnToDos.offset);
+  write_register(run.cpu, UC_X86_REG_CS, kDosReturnAddress.segment);
+  write_register(run.cpu, UC_X86_REG_IP, kDosReturnAddress.offset);
   enter_handler(run, vector);
-  check(uc_emu_start(run.cpu, vector.linear(), kReturnToDos.linear(), 0, 0),
+  check(uc_emu_start(run.cpu, vector.linear(), kDosReturnAddress.linear(), 0, 0),
         "running the critical-error handler");
   rethrow_hook_failure(run);
   if (run.machine.dos.ended)
     throw sim::Failure("the program ended inside its critical-error handler");
   const FarPointer stop{read_register(run.cpu, UC_X86_REG_CS),
                         read_register(run.cpu, UC_X86_REG_IP)};
-  if (stop.linear() != kReturnToDos.linear())
+  if (stop.linear() != kDosReturnAddress.linear())
     throw sim::Failure("the critical-error handler stopped at " + code_address(run.cpu) +
                        " without returning to DOS");
   const std::uint8_t answer = sim::low(read_register(run.cpu, UC_X86_REG_AX));
