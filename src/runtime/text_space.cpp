@@ -14,6 +14,9 @@ constexpr std::uint16_t kSmallestSpace = 256;
 
 std::uint8_t* space_start = nullptr;
 std::uint16_t space_size = 0;
+// No block below this offset is free, so a search starts here: the texts that
+// live for the whole run stay at the bottom and are not walked again.
+std::uint16_t lowest_free = 0;
 
 std::uint16_t header_at(std::uint16_t at) {
   std::uint16_t header;
@@ -29,11 +32,25 @@ std::uint16_t block_size(std::uint16_t header) {
   return header & ~kInUse;
 }
 
+// Free blocks merge lazily: a free block takes in the free blocks that follow
+// it whenever it is looked at, so a release costs no walk and two free
+// neighbours never keep a request from fitting.
+void merge_following(std::uint16_t at) {
+  std::uint16_t header = header_at(at);
+  for (std::uint16_t next = at + header; next < space_size; next = at + header) {
+    const std::uint16_t following = header_at(next);
+    if ((following & kInUse) != 0) break;
+    header += following;
+  }
+  set_header(at, header);
+}
+
 }  // namespace
 
 bool text_space_start(std::uint8_t* start, std::uint16_t size) {
   space_start = start;
   space_size = 0;
+  lowest_free = 0;
   if (start == nullptr || size < kSmallestSpace) return false;
   space_size = size & ~1u;
   set_header(0, space_size);
@@ -42,38 +59,39 @@ bool text_space_start(std::uint8_t* start, std::uint16_t size) {
 
 std::uint8_t* text_space_take(std::uint16_t size) {
   const std::uint32_t needed = (size + kHeader + 1u) & ~1u;
-  for (std::uint16_t at = 0; at < space_size; at += block_size(header_at(at))) {
+  bool passed_free = false;
+  for (std::uint16_t at = lowest_free; at < space_size; at += block_size(header_at(at))) {
+    if ((header_at(at) & kInUse) != 0) {
+      if (!passed_free) lowest_free = at + block_size(header_at(at));
+      continue;
+    }
+    merge_following(at);
     const std::uint16_t header = header_at(at);
-    if ((header & kInUse) != 0 || header < needed) continue;
+    if (header < needed) {
+      passed_free = true;
+      continue;
+    }
     if (header > needed) set_header(at + needed, header - needed);
     set_header(at, needed | kInUse);
+    if (!passed_free) lowest_free = at + needed;
     return space_start + at + kHeader;
   }
   return nullptr;
 }
 
-// A free block never stands beside another free block: the released one is
-// merged with the free block before it and the free block after it.
 void text_space_release(const std::uint8_t* block) {
   const std::uint16_t released = static_cast<std::uint16_t>(block - space_start - kHeader);
   set_header(released, block_size(header_at(released)));
-  std::uint16_t at = 0;
-  while (at <= released) {
-    const std::uint16_t header = header_at(at);
-    const std::uint16_t next = at + block_size(header);
-    if ((header & kInUse) == 0 && next < space_size && (header_at(next) & kInUse) == 0) {
-      set_header(at, header + header_at(next));
-      continue;
-    }
-    at = next;
-  }
+  merge_following(released);
+  if (released < lowest_free) lowest_free = released;
 }
 
 std::uint16_t text_space_free() {
   std::uint16_t free = 0;
   for (std::uint16_t at = 0; at < space_size; at += block_size(header_at(at))) {
-    const std::uint16_t header = header_at(at);
-    if ((header & kInUse) == 0) free += header - kHeader;
+    if ((header_at(at) & kInUse) != 0) continue;
+    merge_following(at);
+    free += header_at(at) - kHeader;
   }
   return free;
 }
