@@ -13,8 +13,8 @@ std::uint8_t psp_byte(std::uint8_t offset) {
   return byte;
 }
 
-// Start-up has checked that the stack top lies above this region's least
-// size, the stack reserve and the data.
+// Start-up has checked that the stack top lies above the stack reserve and
+// the data, so the region may be empty but never negative.
 Region free_memory() {
   const std::uint16_t start =
       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(dos_memory_end));

@@ -1,6 +1,6 @@
 // Entry of QUORVANE.COM. DOS leaves CS = DS = ES = SS = the program segment
 // prefix and only SP set; the C++ code needs zero upper halves of ESP and
-// EBP, a zeroed .bss and room for text space and stack.
+// EBP, a zeroed .bss and room for the stack.
 #include "memory_layout.h"
 
         .code16
@@ -11,11 +11,12 @@ _start:
         xorl    %ebp, %ebp
         cld
 
-        // What the program needs: the image and .bss to a paragraph end, the
-        // least text space and the stack reserve. The memory DOS gave ends at
-        // the segment in PSP word 2, and SP stands at that end when DOS had
-        // less than 64 KiB to give.
-        movw    $dos_memory_end + DOS_TEXT_SPACE_MINIMUM + DOS_STACK_RESERVE, %bx
+        // What the program needs before anything can report: the image and
+        // .bss to a paragraph end and the stack reserve. The memory DOS gave
+        // ends at the segment in PSP word 2, and SP stands at that end when
+        // DOS had less than 64 KiB to give. Room for the text space is the
+        // runtime's to judge: it reports "Out of memory" itself.
+        movw    $dos_memory_end + DOS_STACK_RESERVE, %bx
         cmpw    %bx, %sp
         jb      stack_overflow
         addw    $15, %bx
