@@ -26,8 +26,9 @@ void run_built_com(sim::Machine& machine) {
   pcsim::run_emulated(machine, image);
 }
 
-// 17 divides 255: the spread takes 00h, 11h, ... FFh, both ends included.
-const Engine kEngines[] = {{"native", pcsim::run_native, 1}, {"emulated", run_built_com, 17}};
+// A step of 7, prime to 16, takes values whose low digit runs through all
+// sixteen, letters included, and whose high digit runs through all sixteen too.
+const Engine kEngines[] = {{"native", pcsim::run_native, 1}, {"emulated", run_built_com, 7}};
 
 struct Sweep {
   std::uint8_t reg;
