@@ -14,14 +14,19 @@ namespace {
 using runtime::Text;
 using runtime::TextView;
 
-// "&H" before two decimal digits reads them as the packed-BCD byte.
-Text bcd_source(const TextView& digits) {
-  return runtime::concat_text("&H"_text, digits);
+// "&H" before two decimal digits of a DOS text, from `position` on, reads
+// them as the packed-BCD byte.
+Text bcd_source(const TextView& text, std::int16_t position) {
+  return runtime::concat_text("&H"_text, runtime::middle_part(text, position, 2));
 }
 
-void write_from(float r, const TextView& source) {
-  rtc::write_register(r, runtime::hex_value(source));
+// Three registers, each from its source text.
+void write_registers(const float (&registers)[3], const Text* sources) {
+  for (int i = 0; i < 3; ++i) rtc::write_register(registers[i], runtime::hex_value(sources[i]));
 }
+
+constexpr float kDateRegisters[3] = {rtc::kYear, rtc::kMonth, rtc::kDayOfMonth};
+constexpr float kTimeRegisters[3] = {rtc::kHours, rtc::kMinutes, rtc::kSeconds};
 
 }  // namespace
 
@@ -37,24 +42,16 @@ void SETDOS(const TextView& date_text, const TextView& time_text) {
 void SETRTC() {
   // Every source text is taken before the first write, so the chip gets the
   // DOS time as it was read, seconds last.
-  Text date = runtime::get_date_text();
-  Text year_source = bcd_source("90"_text);
-  Text month_source = bcd_source(runtime::left_part(date, 2));
-  Text day_source = bcd_source(runtime::middle_part(date, 4, 2));
-  Text time = runtime::get_time_text();
-  Text hour_source = bcd_source(runtime::left_part(time, 2));
-  Text minute_source = bcd_source(runtime::middle_part(time, 4, 2));
-  Text second_source = bcd_source(runtime::right_part(time, 2));
+  const Text date = runtime::get_date_text();
+  const Text time = runtime::get_time_text();
+  const Text sources[6] = {bcd_source("90"_text, 1), bcd_source(date, 1), bcd_source(date, 4),
+                           bcd_source(time, 1),      bcd_source(time, 4), bcd_source(time, 7)};
 
   runtime::put_text("  Set Date & Time to RTC."_text);
   rtc::stop_updates();
-  write_from(rtc::kYear, year_source);
-  write_from(rtc::kMonth, month_source);
-  write_from(rtc::kDayOfMonth, day_source);
+  write_registers(kDateRegisters, sources);
   runtime::put_text("."_text);
-  write_from(rtc::kHours, hour_source);
-  write_from(rtc::kMinutes, minute_source);
-  write_from(rtc::kSeconds, second_source);
+  write_registers(kTimeRegisters, sources + 3);
   rtc::resume_updates();
   runtime::put_line(".Done!"_text);
 }

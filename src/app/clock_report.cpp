@@ -1,6 +1,5 @@
 #include "app/clock_report.h"
 
-#include "app/join.h"
 #include "app/program_state.h"
 #include "rtc/clock_chip.h"
 #include "runtime/clock_text.h"
@@ -19,74 +18,93 @@ using runtime::put_text;
 using runtime::Text;
 using runtime::TextView;
 
-constexpr double kLargestDateRegister = 153;  // 99h
-constexpr double kLargestTimeRegister = 96;   // 60h passes, 61h does not
+// The chip's registers of one report line, read from `first` down by `step`
+// while the number stays at or above `last`, into slots 1 to 3.
+struct RegisterLine {
+  const TextView& label;
+  Text* slots;
+  float first;
+  float step;
+  float last;
+  std::int16_t largest;
+  const TextView& wrong;
+};
 
-// Enters the register's two-digit text in a slot and tells whether its value
-// stays within `largest`.
-bool read_slot(Text* slots, float slot, float r, double largest) {
-  Text& entry = slots[runtime::round_to_int16(slot)];
-  entry = rtc::HEX2(rtc::read_register(r));
-  return runtime::hex_value(runtime::concat_text("&H"_text, entry)) <= largest;
-}
+const RegisterLine kDateRegisters = {
+    "  [DATE] "_text, date_slots, 9, -1, 7, 153, "Wrong RTC Date("_text,
+};
+// 60h passes the check, 61h does not.
+const RegisterLine kTimeRegisters = {
+    "  [TIME] "_text, time_slots, 4, -2, 0, 96, "Wrong RTC Time("_text,
+};
 
-[[noreturn]] void wrong_register(const TextView& message, float r, const TextView& value) {
-  put_text(message);
-  put_number(r);
-  put_text(": "_text);
-  put_text(value);
+// The message's last part, the rule line and the end.
+[[noreturn]] void end_check() {
   put_line(") !!"_text);
   put_line(rule_line());
   runtime::end_program(runtime::kExitCheckFailed);
+}
+
+// A register text is only ever two hexadecimal digits, so its value, 0 to
+// 255, is an integer exactly.
+void read_registers(const RegisterLine& line) {
+  put_text(line.label);
+  put_text("RTC: "_text);
+  float slot = 0;
+  for (float r = line.first; r >= line.last; r += line.step) {
+    slot += 1;
+    Text& entry = line.slots[runtime::round_to_int16(slot)];
+    entry = rtc::HEX2(rtc::read_register(r));
+    if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >
+        line.largest) {
+      put_text(line.wrong);
+      put_number(r);
+      put_text(": "_text);
+      put_text(entry);
+      end_check();
+    }
+  }
 }
 
 // The argument's length decides the DOS year: none, a mode letter alone, or
 // the letter, any one character and four year characters.
 void judge_argument() {
   const std::int16_t length = runtime::text_length(arg_text);
-  if (length == 0 || length == 1) {
-    date_slots[0] = join({date_slots[2], "-"_text, date_slots[3], "-"_text, "2023"_text});
-  } else if (length == 6) {
-    Text year = runtime::right_part(arg_text, 4);
-    date_slots[0] = join({date_slots[2], "-"_text, date_slots[3], "-"_text, year});
-    arg_text = runtime::left_part(arg_text, 1);
-  } else {
+  if (length > 1 && length != 6) {
     put_text("Wrong expression("_text);
     put_number(length);
-    put_line(") !!"_text);
-    put_line(rule_line());
-    runtime::end_program(runtime::kExitCheckFailed);
+    end_check();
   }
+  const Text year =
+      length == 6 ? runtime::right_part(arg_text, 4) : runtime::make_text("2023"_text);
+  const TextView* const dos_date[] = {&date_slots[2].view(), &"-"_text, &date_slots[3].view(),
+                                      &"-"_text, &year.view()};
+  date_slots[0] = runtime::concat_texts(dos_date);
+  if (length == 6) arg_text = runtime::left_part(arg_text, 1);
 }
 
+// The chip's year register is shown after the century "19".
+constexpr const TextView* kShownDate[] = {&date_slots[2].view(), &"-"_text,
+                                          &date_slots[3].view(), &"-19"_text,
+                                          &date_slots[1].view(), &"   "_text};
+constexpr const TextView* kDosTime[] = {&time_slots[1].view(), &":"_text, &time_slots[2].view(),
+                                        &":"_text, &time_slots[3].view()};
+constexpr const TextView* kShownTime[] = {&time_slots[1].view(), &":"_text,
+                                          &time_slots[2].view(), &":"_text,
+                                          &time_slots[3].view(), &"     "_text};
+
 void date_line() {
-  float slot = 0;
-  put_text("  [DATE] "_text);
-  put_text("RTC: "_text);
-  for (float r = 9; r >= 7; r -= 1) {
-    slot += 1;
-    if (!read_slot(date_slots, slot, r, kLargestDateRegister)) {
-      wrong_register("Wrong RTC Date("_text, r, date_slots[runtime::round_to_int16(slot)]);
-    }
-  }
+  read_registers(kDateRegisters);
   judge_argument();
-  put_text(join({date_slots[2], "-"_text, date_slots[3], "-19"_text, date_slots[1], "   "_text}));
+  put_text(runtime::concat_texts(kShownDate));
   put_text("DOS: "_text);
   put_line(runtime::get_date_text());
 }
 
 void time_line() {
-  float slot = 0;
-  put_text("  [TIME] "_text);
-  put_text("RTC: "_text);
-  for (float r = 4; r >= 0; r -= 2) {
-    slot += 1;
-    if (!read_slot(time_slots, slot, r, kLargestTimeRegister)) {
-      wrong_register("Wrong RTC Time("_text, r, time_slots[runtime::round_to_int16(slot)]);
-    }
-  }
-  time_slots[0] = join({time_slots[1], ":"_text, time_slots[2], ":"_text, time_slots[3]});
-  put_text(join({time_slots[1], ":"_text, time_slots[2], ":"_text, time_slots[3], "     "_text}));
+  read_registers(kTimeRegisters);
+  time_slots[0] = runtime::concat_texts(kDosTime);
+  put_text(runtime::concat_texts(kShownTime));
   put_text("DOS: "_text);
   put_line(runtime::get_time_text());
 }

@@ -15,6 +15,20 @@ Text copy_of(const TextView& view, const void* caller) {
   return copy;
 }
 
+// The parts end to end; more than the longest text is error 5.
+Text joined(const TextView* const* parts, int count, const void* caller) {
+  std::int32_t length = 0;
+  for (int i = 0; i < count; ++i) length += parts[i]->length;
+  if (length > kLongestText) raise_error_from(kIllegalFunctionCall, caller);
+  Text text = Text::with_length(static_cast<std::int16_t>(length), caller);
+  std::uint8_t* out = text.bytes_for_writing();
+  for (int i = 0; i < count; ++i) {
+    __builtin_memcpy(out, parts[i]->bytes, parts[i]->length);
+    out += parts[i]->length;
+  }
+  return text;
+}
+
 std::int16_t at_most(std::int16_t count, std::int16_t limit) {
   return count < limit ? count : limit;
 }
@@ -93,13 +107,12 @@ bool same_text(const TextView& a, const TextView& b) {
 }
 
 [[gnu::noinline]] Text concat_text(const TextView& a, const TextView& b) {
-  const void* caller = __builtin_return_address(0);
-  if (a.length + b.length > kLongestText) raise_error_from(kIllegalFunctionCall, caller);
-  Text joined = Text::with_length(static_cast<std::int16_t>(a.length + b.length), caller);
-  std::uint8_t* bytes = joined.bytes_for_writing();
-  if (a.length != 0) __builtin_memcpy(bytes, a.bytes, a.length);
-  if (b.length != 0) __builtin_memcpy(bytes + a.length, b.bytes, b.length);
-  return joined;
+  const TextView* const parts[] = {&a, &b};
+  return joined(parts, 2, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] Text concat_texts(const TextView* const* parts, int count) {
+  return joined(parts, count, __builtin_return_address(0));
 }
 
 }  // namespace runtime

@@ -42,6 +42,7 @@ class Text {
   std::int16_t length() const { return view_.length; }
   const std::uint8_t* bytes() const { return view_.bytes; }
   operator const TextView&() const { return view_; }
+  constexpr const TextView& view() const { return view_; }
 
   // A text of `length` bytes whose content the caller fills through
   // bytes_for_writing(); raises error 14 at `caller` when the space is full.
@@ -63,5 +64,12 @@ Text left_part(const TextView& text, std::int16_t count);
 Text right_part(const TextView& text, std::int16_t count);
 Text middle_part(const TextView& text, std::int16_t position, std::int16_t count);
 Text concat_text(const TextView& a, const TextView& b);
+// concat_text over several texts, left to right, formed at once: the same
+// text without the intermediate ones.
+Text concat_texts(const TextView* const* parts, int count);
+template <int count>
+Text concat_texts(const TextView* const (&parts)[count]) {
+  return concat_texts(parts, count);
+}
 
 }  // namespace runtime

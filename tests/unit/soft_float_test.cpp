@@ -15,7 +15,6 @@
 namespace {
 
 using soft_float::Double;
-using soft_float::Order;
 using soft_float::Single;
 
 constexpr unsigned kRandomSeed = 19900414;
@@ -141,9 +140,13 @@ struct BinaryOperation {
   float (*host)(float, float);
 };
 
+// A subtraction is the addition of the negated operand, as the program's
+// loops count down.
 const BinaryOperation kSingleOperations[] = {
     {"add", soft_float::single_add, [](float a, float b) { return a + b; }},
-    {"subtract", soft_float::single_subtract, [](float a, float b) { return a - b; }},
+    {"add the negated",
+     [](Single a, Single b) { return soft_float::single_add(a, b ^ 0x80000000u); },
+     [](float a, float b) { return a - b; }},
 };
 
 ::testing::AssertionResult agrees(const BinaryOperation& operation, Single a, Single b) {
@@ -234,44 +237,24 @@ TEST(SoftFloatConversions, Int32sBecomeDoublesExactly) {
   }
 }
 
-Order host_order(double a, double b) {
-  if (std::isunordered(a, b)) return Order::unordered;
-  if (a < b) return Order::less;
-  if (a > b) return Order::greater;
-  return Order::equal;
-}
-
-TEST(SoftFloatComparison, OrdersDoublesAsTheHostDoes) {
-  std::vector<double> values = {0.0,
-                                -0.0,
-                                std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN(),
-                                -std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::denorm_min(),
-                                -std::numeric_limits<double>::denorm_min(),
-                                std::numeric_limits<double>::min(),
-                                std::numeric_limits<double>::max(),
-                                -std::numeric_limits<double>::max()};
-  // The register checks compare bytes 0 to 255 (and what "&H" readings can
-  // give, up to FFFFh and negative) with 153 and 96.
-  for (int value = -2; value <= 260; ++value) values.push_back(value);
-  for (double value : {153.0, 96.0, 152.5, 153.5, 95.5, 96.5, 65535.0, -32768.0}) {
-    values.push_back(value);
-  }
-  for (double a : values) {
-    for (double b : values) {
-      ASSERT_EQ(host_order(a, b), soft_float::double_compare(bits_of(a), bits_of(b)))
-          << a << " against " << b;
+TEST(SoftFloatComparison, ComparesSinglesAsTheHostDoes) {
+  std::vector<Single> values = kSpecialSingles;
+  // The loops compare register numbers counting down by 1 and 2 with 7 and 0.
+  for (float value : program_singles()) values.push_back(bits_of(value));
+  for (float value : {6.5f, 7.5f, -2.0f, -1.0f, -0.5f}) values.push_back(bits_of(value));
+  for (Single a : values) {
+    for (Single b : values) {
+      ASSERT_EQ(single_of(a) <= single_of(b), soft_float::single_at_most(a, b))
+          << std::hex << "0x" << a << " against 0x" << b;
     }
   }
 
-  std::mt19937_64 engine(kRandomSeed + 3);
+  SingleSource source(kRandomSeed + 3);
   for (int i = 0; i < kRandomPairs; ++i) {
-    const Double a = engine();
-    // Half of the partners share the sign and exponent, so magnitudes decide.
-    const Double b = i % 2 == 0 ? engine() : (a & 0xFFF0000000000000u) | (engine() >> 12);
-    ASSERT_EQ(host_order(double_of(a), double_of(b)), soft_float::double_compare(a, b))
+    const Single a = source.next();
+    // Half of the partners share the sign and exponent, so fractions decide.
+    const Single b = i % 2 == 0 ? source.next() : (a & 0xFF800000u) | (source.raw() & 0x007FFFFFu);
+    ASSERT_EQ(single_of(a) <= single_of(b), soft_float::single_at_most(a, b))
         << std::hex << "0x" << a << " against 0x" << b;
   }
 }

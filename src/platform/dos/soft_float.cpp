@@ -10,15 +10,14 @@ constexpr Single kSingleHidden = Single{1} << kSingleFractionBits;
 constexpr int kSingleExponentMax = 0xFF;  // infinities and NaNs
 constexpr Single kSingleInfinity = Single{kSingleExponentMax} << kSingleFractionBits;
 constexpr Single kSingleQuiet = Single{1} << (kSingleFractionBits - 1);
-constexpr Single kSingleDefaultNan = kSingleSign | kSingleInfinity | kSingleQuiet;
-constexpr int kSingleBias = 127;
 
 // The high half of a double: sign, 11 exponent bits, 20 fraction bits.
 constexpr int kDoubleHighFractionBits = 20;
 constexpr std::uint32_t kDoubleHighFraction = (std::uint32_t{1} << kDoubleHighFractionBits) - 1;
-constexpr std::uint32_t kDoubleHighInfinity = std::uint32_t{0x7FF} << kDoubleHighFractionBits;
-constexpr std::uint32_t kDoubleHighQuiet = std::uint32_t{1} << (kDoubleHighFractionBits - 1);
+constexpr int kDoubleExponentMax = 0x7FF;
 constexpr int kDoubleBias = 1023;
+// A single's exponent field becomes a double's by this much.
+constexpr int kRebias = kDoubleBias - 127;
 // A single's 23 fraction bits: the top 20 in the high half, 3 in the low one.
 constexpr int kHighShift = kSingleFractionBits - kDoubleHighFractionBits;
 
@@ -42,8 +41,8 @@ bool single_is_nan(Single value) {
   return (value & ~kSingleSign) > kSingleInfinity;
 }
 
-// The significand with its hidden bit, widened; subnormals count as exponent
-// 1 without the hidden bit, so both kinds line up the same way.
+// The significand with its hidden bit, widened; a subnormal counts as
+// exponent 1 without the hidden bit, so both kinds line up the same way.
 Single wide_significand(Single value) {
   const Single fraction = value & kSingleFraction;
   return (single_exponent(value) == 0 ? fraction : fraction | kSingleHidden) << kExtraBits;
@@ -56,36 +55,28 @@ int effective_exponent(Single value) {
 
 // Shifts right, folding every bit shifted out into bit 0 (sticky).
 Single shift_right_sticky(Single significand, int count) {
-  if (count == 0) return significand;
   if (count >= 32) return significand != 0 ? 1 : 0;
   const Single lost = significand & ((Single{1} << count) - 1);
   return (significand >> count) | (lost != 0 ? 1 : 0);
 }
 
-// Rounds a wide significand with its exponent and packs it: an exponent of 1
-// without the hidden bit is a subnormal, a carry out of the top gives the
-// next binade, and too large an exponent gives infinity.
-Single pack_single(Single sign, int exponent, Single wide) {
-  const Single rest = wide & kExtraMask;
-  Single significand = wide >> kExtraBits;
-  if (rest > kExtraHalf || (rest == kExtraHalf && (significand & 1) != 0)) ++significand;
-  if (significand > (kSingleHidden | kSingleFraction)) {
-    significand >>= 1;
-    ++exponent;
-  }
-  if (exponent >= kSingleExponentMax) return sign | kSingleInfinity;
-  const Single exponent_field = (significand & kSingleHidden) != 0 ? Single(exponent) : 0;
-  return sign | exponent_field << kSingleFractionBits | (significand & kSingleFraction);
-}
+}  // namespace
 
 // The operand of larger magnitude (larger bit pattern without the sign) sets
-// the exponent and the sign; the other is aligned to it.
-Single add_finite(Single a, Single b) {
+// the exponent and the sign, and it is the NaN if there is one; the other is
+// aligned to it.
+Single single_add(Single a, Single b) {
   if ((a & ~kSingleSign) < (b & ~kSingleSign)) {
     const Single larger = b;
     b = a;
     a = larger;
   }
+  // An infinity stays, unless the other is the opposite infinity; a NaN stays
+  // a NaN, quiet.
+  if (single_exponent(a) == kSingleExponentMax) {
+    return (a & kSingleFraction) != 0 || (a ^ b) == kSingleSign ? a | kSingleQuiet : a;
+  }
+  // A zero needs no case of its own: -0 comes out only when both are -0.
   int exponent = effective_exponent(a);
   const Single significand_a = wide_significand(a);
   const Single significand_b =
@@ -106,56 +97,39 @@ Single add_finite(Single a, Single b) {
       --exponent;
     }
   }
-  return pack_single(a & kSingleSign, exponent, wide);
+  const Single sign = a & kSingleSign;
+  if (exponent >= kSingleExponentMax) return sign | kSingleInfinity;
+  const Single rest = wide & kExtraMask;
+  Single significand = wide >> kExtraBits;
+  if (rest > kExtraHalf || (rest == kExtraHalf && (significand & 1) != 0)) ++significand;
+  // The hidden bit adds 1 to the exponent field below it, a subnormal has
+  // none, and a carry out of the rounding steps into the next binade (or to
+  // infinity) by the same addition.
+  return sign | ((Single(exponent - 1) << kSingleFractionBits) + significand);
 }
 
-}  // namespace
-
-Single single_add(Single a, Single b) {
-  if (single_is_nan(a)) return a | kSingleQuiet;
-  if (single_is_nan(b)) return b | kSingleQuiet;
-  const bool a_infinite = (a & ~kSingleSign) == kSingleInfinity;
-  const bool b_infinite = (b & ~kSingleSign) == kSingleInfinity;
-  if (a_infinite && b_infinite && a != b) return kSingleDefaultNan;
-  if (a_infinite) return a;
-  if (b_infinite) return b;
-  // Zeros: -0 only when both are -0; otherwise a zero leaves the other as is.
-  if ((a & ~kSingleSign) == 0 && (b & ~kSingleSign) == 0) return a & b;
-  if ((a & ~kSingleSign) == 0) return b;
-  if ((b & ~kSingleSign) == 0) return a;
-  return add_finite(a, b);
-}
-
-Single single_subtract(Single a, Single b) {
-  return single_add(a, single_is_nan(b) ? b : b ^ kSingleSign);
-}
-
-// Doubles are built and taken apart as two 32-bit halves, which 16-bit code
-// handles far more cheaply than 64-bit shifts.
+// Doubles are built from two 32-bit halves, which 16-bit code handles far
+// more cheaply than 64-bit shifts. An infinity or a NaN keeps its fraction,
+// so a NaN stays a NaN.
 Double double_from_single(Single value) {
   const std::uint32_t sign = value & kSingleSign;
-  const int exponent = single_exponent(value);
+  int exponent = single_exponent(value);
   std::uint32_t fraction = value & kSingleFraction;
-  std::uint32_t high;
   if (exponent == kSingleExponentMax) {
-    const std::uint32_t quiet = fraction != 0 ? kDoubleHighQuiet : 0;
-    high = sign | kDoubleHighInfinity | fraction >> kHighShift | quiet;
-  } else if (exponent == 0 && fraction == 0) {
-    high = sign;
-  } else {
-    int double_exponent = exponent - kSingleBias + kDoubleBias;
-    if (exponent == 0) {
-      // A subnormal single is a normal double: its top bit becomes the hidden one.
-      double_exponent = 1 - kSingleBias + kDoubleBias;
-      while ((fraction & kSingleHidden) == 0) {
-        fraction <<= 1;
-        --double_exponent;
-      }
-      fraction &= kSingleFraction;
+    exponent = kDoubleExponentMax - kRebias;
+  } else if (exponent == 0) {
+    if (fraction == 0) return join(sign, 0);
+    // A subnormal single is a normal double: its top bit becomes the hidden one.
+    exponent = 1;
+    while ((fraction & kSingleHidden) == 0) {
+      fraction <<= 1;
+      --exponent;
     }
-    high = sign | static_cast<std::uint32_t>(double_exponent) << kDoubleHighFractionBits |
-           fraction >> kHighShift;
+    fraction &= kSingleFraction;
   }
+  const std::uint32_t high =
+      sign | static_cast<std::uint32_t>(exponent + kRebias) << kDoubleHighFractionBits |
+      fraction >> kHighShift;
   return join(high, fraction << (32 - kHighShift));
 }
 
@@ -177,26 +151,15 @@ Double double_from_int32(std::int32_t value) {
   return join(high, normalised << (32 - kLowBits));
 }
 
-Order double_compare(Double a, Double b) {
-  const std::uint32_t high_a = static_cast<std::uint32_t>(a >> 32);
-  const std::uint32_t high_b = static_cast<std::uint32_t>(b >> 32);
-  const std::uint32_t low_a = static_cast<std::uint32_t>(a);
-  const std::uint32_t low_b = static_cast<std::uint32_t>(b);
-  const std::uint32_t magnitude_a = high_a & ~kSingleSign;
-  const std::uint32_t magnitude_b = high_b & ~kSingleSign;
-  const auto is_nan = [](std::uint32_t magnitude, std::uint32_t low) {
-    return magnitude > kDoubleHighInfinity || (magnitude == kDoubleHighInfinity && low != 0);
+// With the sign moved into two's complement, the bit patterns of singles
+// order as their values do.
+bool single_at_most(Single a, Single b) {
+  if (single_is_nan(a) || single_is_nan(b)) return false;
+  const auto ordered = [](Single value) {
+    const auto magnitude = static_cast<std::int32_t>(value & ~kSingleSign);
+    return (value & kSingleSign) != 0 ? -magnitude : magnitude;
   };
-  if (is_nan(magnitude_a, low_a) || is_nan(magnitude_b, low_b)) return Order::unordered;
-  const bool zero_a = (magnitude_a | low_a) == 0;
-  const bool zero_b = (magnitude_b | low_b) == 0;
-  if ((zero_a && zero_b) || a == b) return Order::equal;
-  const bool negative_a = (high_a & kSingleSign) != 0;
-  const bool negative_b = (high_b & kSingleSign) != 0;
-  if (negative_a != negative_b) return negative_a ? Order::less : Order::greater;
-  const bool larger_magnitude =
-      magnitude_a != magnitude_b ? magnitude_a > magnitude_b : low_a > low_b;
-  return larger_magnitude != negative_a ? Order::greater : Order::less;
+  return ordered(a) <= ordered(b);
 }
 
 }  // namespace soft_float

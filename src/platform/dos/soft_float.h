@@ -12,14 +12,12 @@ using Single = std::uint32_t;
 using Double = std::uint64_t;
 
 Single single_add(Single a, Single b);
-Single single_subtract(Single a, Single b);
 
 // Exact: every single and every 32-bit integer is a double.
 Double double_from_single(Single value);
 Double double_from_int32(std::int32_t value);
 
-enum class Order : std::uint8_t { less, equal, greater, unordered };
-// -0 equals +0; a NaN on either side is unordered.
-Order double_compare(Double a, Double b);
+// a <= b, where -0 equals +0; false with a NaN on either side.
+bool single_at_most(Single a, Single b);
 
 }  // namespace soft_float

@@ -6,16 +6,8 @@
 
 namespace {
 
-using soft_float::Order;
-
 soft_float::Single bits_of(float value) {
   soft_float::Single bits;
-  __builtin_memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-soft_float::Double bits_of(double value) {
-  soft_float::Double bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
   return bits;
 }
@@ -40,10 +32,6 @@ float __addsf3(float a, float b) {
   return single_of(soft_float::single_add(bits_of(a), bits_of(b)));
 }
 
-float __subsf3(float a, float b) {
-  return single_of(soft_float::single_subtract(bits_of(a), bits_of(b)));
-}
-
 double __extendsfdf2(float value) {
   return double_of(soft_float::double_from_single(bits_of(value)));
 }
@@ -53,17 +41,7 @@ double __floatsidf(int value) {
 }
 
 // a <= b gives a result <= 0; greater or unordered a positive one.
-int __ledf2(double a, double b) {
-  switch (soft_float::double_compare(bits_of(a), bits_of(b))) {
-    case Order::less:
-      return -1;
-    case Order::equal:
-      return 0;
-    case Order::greater:
-      return 1;
-    case Order::unordered:
-      break;
-  }
-  return 2;
+int __lesf2(float a, float b) {
+  return soft_float::single_at_most(bits_of(a), bits_of(b)) ? 0 : 1;
 }
 }
