@@ -193,10 +193,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sim::screen_row(machine, static_cast<std::uint8_t>(g.height - 1)) == screen_before.back(),
         [] { return "the last row changed"; });
     if (!on_screen) continue;
-    if (modelled) {
-      const Cursor expected = screen.had_output
-                                  ? Cursor{screen.row - 1, std::min(screen.column, g.width) - 1}
-                                  : cursor_before;
+    // Until its first output the console leaves the cursor where it was found,
+    // even on the last row; the model knows when that output comes, control
+    // codes or not.
+    if (!screen.had_output) {
+      fuzz::require(cursor == cursor_before, [] { return "the cursor moved before any output"; });
+    } else if (modelled) {
+      const Cursor expected{screen.row - 1, std::min(screen.column, g.width) - 1};
       fuzz::require(cursor == expected, [&] {
         return "cursor " + shown(cursor) + ", expected " + shown(expected) + " after '" + item +
                "'";
