@@ -11,6 +11,8 @@
 
 #include "pcsim/engine.h"
 #include "pcsim/options.h"
+#include "pcsim/png_screen.h"
+#include "pcsim/psf_font.h"
 
 namespace {
 
@@ -89,6 +91,16 @@ int main(int argc, char** argv) {
     std::cout << pcsim::usage();
     return 0;
   }
+  // The font is read before the run, so that a missing one costs no run.
+  std::optional<pcsim::Font> font;
+  if (!options.png_path.empty()) {
+    try {
+      font = pcsim::load_psf_font(options.font_path);
+    } catch (const std::runtime_error& bad) {
+      std::cerr << "pcsim: " << bad.what() << "\n";
+      return 66;
+    }
+  }
   sim::build_psp(machine, options.tail);
   std::optional<pcsim::EmulationStats> stats;
   try {
@@ -104,5 +116,13 @@ int main(int argc, char** argv) {
                     static_cast<std::streamsize>(machine.dos.output_bytes.size()));
   }
   print_end_state(machine, stats);
+  if (font) {
+    try {
+      pcsim::write_png_file(options.png_path, pcsim::draw_text_screen(machine, *font));
+    } catch (const std::runtime_error& bad) {
+      std::cerr << "pcsim: " << bad.what() << "\n";
+      return 73;
+    }
+  }
   return 0;
 }

@@ -148,6 +148,11 @@ const std::vector<Setting>& settings() {
          o.profile_path = v;
          o.emulation.profile = true;
        }},
+      {"--png", "FILE", "draw the screen the run left as a PNG picture, in the display's look",
+       [](sim::Machine&, Options& o, const std::string& v) { o.png_path = v; }},
+      {"--font", "FILE",
+       std::string("the PSF console font of the picture (default ") + kDefaultFontPath + ")",
+       [](sim::Machine&, Options& o, const std::string& v) { o.font_path = v; }},
       {"--chip-date", "MM-DD", "the chip's month and day registers (packed BCD)",
        [](sim::Machine& m, Options&, const std::string& v) {
          const std::vector<int> f = fields(v, '-', 2, 10, "--chip-date");

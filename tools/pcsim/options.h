@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pcsim/engine.h"
+#include "pcsim/psf_font.h"
 #include "sim/machine.h"
 
 namespace pcsim {
@@ -18,8 +19,10 @@ struct Options {
   EngineKind engine = EngineKind::emulated;
   std::string com_path = built_com_path();
   EmulationSettings emulation;
-  std::string profile_path;        // where the emulated run writes its counts by offset
-  std::vector<std::uint8_t> tail;  // the PSP's bytes from 81h
+  std::string profile_path;  // where the emulated run writes its counts by offset
+  std::string png_path;      // where the picture of the final screen goes; empty: none
+  std::string font_path = kDefaultFontPath;  // the picture's glyphs
+  std::vector<std::uint8_t> tail;            // the PSP's bytes from 81h
 };
 
 // Applies the options to `machine`; false with `error` set on a bad option.

@@ -1,0 +1,126 @@
+#include "pcsim/png_screen.h"
+
+#include "sim/services.h"
+
+namespace pcsim {
+namespace {
+
+constexpr std::uint8_t kMonochromeMode = 7;
+
+// The 16 colours of the CGA's RGBI signals, as EGA and VGA show them too
+// (colour 6 is brown, not dark yellow).
+const std::vector<Rgb> kColourPalette = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// A monochrome display knows dark, normal and intense.
+constexpr std::uint8_t kMonoDark = 0, kMonoNormal = 1, kMonoIntense = 2;
+const std::vector<Rgb> kMonochromePalette = {
+    {0x00, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}, {0xFF, 0xFF, 0xFF}};
+
+// The scan lines of a cell that the cursor shape's lines refer to: the
+// BIOS gives the shape in the lines of an 8-line colour cell or of the
+// 14-line monochrome cell.
+constexpr int kColourCellLines = 8;
+constexpr int kMonochromeCellLines = 14;
+// Mode 7 underlines the 14th of 16 lines.
+constexpr int kUnderlineLine = 13, kUnderlineCell = 16;
+
+struct CellLook {
+  std::uint8_t foreground = 0;
+  std::uint8_t background = 0;
+  bool underline = false;
+};
+
+CellLook colour_look(std::uint8_t attribute) {
+  return {static_cast<std::uint8_t>(attribute & 0x0F),
+          static_cast<std::uint8_t>((attribute >> 4) & 0x07), false};
+}
+
+// Mode 7 shows the foreground bright or normal on black, underlined for
+// foreground 1; background 7 with foreground 0 is reverse video, and any
+// other foreground 0 shows nothing.
+CellLook monochrome_look(std::uint8_t attribute) {
+  const int foreground = attribute & 0x07;
+  const int background = (attribute >> 4) & 0x07;
+  if (foreground == 0) return {kMonoDark, background == 7 ? kMonoNormal : kMonoDark, false};
+  return {(attribute & 0x08) ? kMonoIntense : kMonoNormal, kMonoDark, foreground == 1};
+}
+
+struct Cursor {
+  bool shown = false;
+  int row = 0, column = 0;
+  int start = 0, end = 0;  // the shape's first and last line
+  bool wraps = false;      // start after end: the 6845 of MDA and CGA shows both ends
+};
+
+Cursor cursor_of(const sim::Machine& machine, int rows, int columns) {
+  const std::uint8_t page = sim::bda_byte(machine, sim::kBdaActivePage);
+  const std::uint16_t place = sim::page_cursor(machine, page);
+  const std::uint16_t shape = sim::bda_word(machine, sim::kBdaCursorShape);
+  Cursor cursor;
+  cursor.row = sim::high(place);
+  cursor.column = sim::low(place);
+  cursor.start = sim::high(shape) & 0x1F;
+  cursor.end = sim::low(shape) & 0x1F;
+  const bool old_crtc =
+      machine.video.adapter == sim::Adapter::mda || machine.video.adapter == sim::Adapter::cga;
+  cursor.wraps = cursor.start > cursor.end && old_crtc;
+  cursor.shown = sim::cursor_visible(machine) && cursor.row < rows && cursor.column < columns &&
+                 (cursor.start <= cursor.end || cursor.wraps);
+  return cursor;
+}
+
+// Whether a font row lies on one of the shape's lines, the lines scaled from
+// the BIOS's cell to the font's.
+bool cursor_covers(const Cursor& cursor, int font_row, int font_height, int cell_lines) {
+  const int line = font_row * cell_lines / font_height;
+  if (cursor.wraps) return line >= cursor.start || line <= cursor.end;
+  return line >= cursor.start && line <= cursor.end;
+}
+
+}  // namespace
+
+ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
+  const bool monochrome = sim::bda_byte(machine, sim::kBdaMode) == kMonochromeMode;
+  const int rows = sim::screen_rows(machine);
+  const int columns = sim::screen_columns(machine);
+  const int dot_width = columns <= 40 ? 2 : 1;
+  const int cell_width = font.width * dot_width;
+  const int cell_lines = monochrome ? kMonochromeCellLines : kColourCellLines;
+  const std::uint32_t page = sim::active_page_address(machine);
+  const Cursor cursor = cursor_of(machine, rows, columns);
+
+  ScreenPicture picture;
+  picture.width = columns * cell_width;
+  picture.height = rows * font.height;
+  picture.palette = monochrome ? kMonochromePalette : kColourPalette;
+  picture.pixels.assign(std::size_t(picture.width) * picture.height, 0);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const std::uint32_t cell = page + std::uint32_t(row * columns + column) * 2;
+      const std::uint8_t character = machine.memory[cell];
+      const std::uint8_t attribute = machine.memory[cell + 1];
+      const CellLook look = monochrome ? monochrome_look(attribute) : colour_look(attribute);
+      const bool has_cursor = cursor.shown && cursor.row == row && cursor.column == column;
+      for (int y = 0; y < font.height; ++y) {
+        const bool underlined =
+            look.underline && y == kUnderlineLine * font.height / kUnderlineCell;
+        const bool cursor_line = has_cursor && cursor_covers(cursor, y, font.height, cell_lines);
+        std::uint8_t* line =
+            &picture
+                 .pixels[std::size_t(row * font.height + y) * picture.width + column * cell_width];
+        for (int x = 0; x < cell_width; ++x) {
+          const bool lit = underlined || cursor_line || font.dot(character, y, x / dot_width);
+          line[x] = lit ? look.foreground : look.background;
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+}  // namespace pcsim
