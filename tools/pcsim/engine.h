@@ -46,6 +46,10 @@ void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_im
 
 // Where the build leaves QUORVANE.COM.
 std::string built_com_path();
+// The QUORVANE.COM that pcsim runs unless told otherwise: the one installed
+// with it (<prefix>/bin/pcsim finds <prefix>/share/quorvane/QUORVANE.COM),
+// else the build's.
+std::string default_com_path();
 // The bytes of a .COM file; throws sim::Failure when it cannot be read.
 std::vector<std::uint8_t> read_com_file(const std::string& path);
 

@@ -130,7 +130,8 @@ const std::vector<Setting>& settings() {
       {"--engine", "native|emulated",
        "QUORVANE.COM on the emulated CPU (default when it exists) or the native build",
        [](sim::Machine&, Options&, const std::string& v) { engine_choice = engine_kind(v); }},
-      {"--com", "FILE", "the .COM file the emulated engine runs (default: the build's)",
+      {"--com", "FILE",
+       "the .COM file the emulated engine runs (default: the installed or the build's)",
        [](sim::Machine&, Options& o, const std::string& v) {
          o.com_path = v;
          com_named = true;

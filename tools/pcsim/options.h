@@ -17,7 +17,7 @@ struct Options {
   bool help = false;
   // Without --engine: the emulated engine when the .COM file exists.
   EngineKind engine = EngineKind::emulated;
-  std::string com_path = built_com_path();
+  std::string com_path = default_com_path();
   EmulationSettings emulation;
   std::string profile_path;  // where the emulated run writes its counts by offset
   std::string png_path;      // where the picture of the final screen goes; empty: none
