@@ -1,7 +1,6 @@
 #include "pcsim/png_screen.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "pcsim/psf_font.h"
+#include "png_pixels.h"
 #include "sim/machine.h"
 
 namespace {
@@ -205,23 +205,13 @@ TEST(PngScreen, ThePngFileHoldsThePicturesPixelsWithItsPalette) {
   const std::string path = temporary_path("screen.png");
   pcsim::write_png_file(path, picture);
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-  EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
-  EXPECT_EQ(image.colormap_entries, 16u);
-  ASSERT_EQ(image.width, unsigned(picture.width));
-  ASSERT_EQ(image.height, unsigned(picture.height));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+  const PngPixels file = read_png_pixels(path);
   std::filesystem::remove(path);
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t* pixel = &rgb[(std::size_t(y) * picture.width + x) * 3];
-      ASSERT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), picture.at(x, y)) << x << "," << y;
-    }
-  }
+  ASSERT_TRUE(file.read) << file.error;
+  EXPECT_TRUE(file.has_palette);
+  EXPECT_EQ(file.palette_size, 16u);
+  std::string mismatch;
+  EXPECT_TRUE(same_pixels(file, picture, mismatch)) << mismatch;
 }
 
 TEST(PngScreen, AFileThatCannotBeWrittenIsAnError) {
