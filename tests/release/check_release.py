@@ -154,6 +154,11 @@ def main():
               f"zip holds {archive.namelist()}, not {RELEASE_FILES}")
         check(archive.read("QUORVANE.COM") == program, "zip: QUORVANE.COM differs")
         check(archive.read("QUORVANE.TXT") == manual, "zip: QUORVANE.TXT differs")
+        # Extra fields would record when the zip was made: a rebuild would differ.
+        for member in archive.infolist():
+            check(member.extra == b"", f"zip: {member.filename} has extra fields")
+        check(len({member.date_time for member in archive.infolist()}) == 1,
+              "zip: the files' dates differ")
 
     for failure in failures:
         print("FAILED:", failure)
