@@ -14,6 +14,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+# No __pycache__ left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "dosbox"))
 from run_dosbox import Skip, exit_code_lines, finish_batch, run_dosbox  # noqa: E402
 
