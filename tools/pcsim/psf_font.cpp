@@ -39,20 +39,25 @@ struct FileFont {
   std::map<char32_t, std::size_t> glyph_of;
 };
 
-class Reader {
- public:
-  Reader(const std::vector<std::uint8_t>& bytes, std::size_t at) : bytes_(bytes), at_(at) {}
-  bool at_end() const { return at_ >= bytes_.size(); }
-  std::uint8_t byte() {
-    if (at_end()) bad_font("its Unicode table is cut short");
-    return bytes_[at_++];
-  }
-  std::uint16_t word() { return static_cast<std::uint16_t>(byte() | byte() << 8); }
-
- private:
-  const std::vector<std::uint8_t>& bytes_;
-  std::size_t at_;
+// Where the reading of the Unicode table stands.
+struct TableReader {
+  const std::vector<std::uint8_t>& bytes;
+  std::size_t at;
 };
+
+bool at_end(const TableReader& reader) {
+  return reader.at >= reader.bytes.size();
+}
+
+std::uint8_t next_byte(TableReader& reader) {
+  if (at_end(reader)) bad_font("its Unicode table is cut short");
+  return reader.bytes[reader.at++];
+}
+
+std::uint16_t next_word(TableReader& reader) {
+  const std::uint8_t low = next_byte(reader);
+  return static_cast<std::uint16_t>(low | next_byte(reader) << 8);
+}
 
 std::uint32_t dword_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
@@ -60,20 +65,13 @@ std::uint32_t dword_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 // One character of a PSF2 table: UTF-8, its first byte already read.
-char32_t utf8_character(std::uint8_t first, Reader& reader) {
-  int following = 0;
-  char32_t character = first;
-  if (first >= 0xF0 && first < 0xF8) {
-    following = 3, character = first & 0x07;
-  } else if (first >= 0xE0) {
-    following = 2, character = first & 0x0F;
-  } else if (first >= 0xC0) {
-    following = 1, character = first & 0x1F;
-  } else if (first >= 0x80) {
-    bad_font("its Unicode table holds a stray UTF-8 continuation byte");
-  }
-  for (; following > 0; --following) {
-    const std::uint8_t next = reader.byte();
+char32_t utf8_character(std::uint8_t first, TableReader& reader) {
+  if ((first & 0x80) == 0) return first;
+  if ((first & 0xC0) == 0x80 || first >= 0xF8) bad_font("its Unicode table holds broken UTF-8");
+  const int following = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+  char32_t character = first & (0x3F >> following);
+  for (int i = 0; i < following; ++i) {
+    const std::uint8_t next = next_byte(reader);
     if ((next & 0xC0) != 0x80) bad_font("its Unicode table holds broken UTF-8");
     character = character << 6 | (next & 0x3F);
   }
@@ -83,18 +81,18 @@ char32_t utf8_character(std::uint8_t first, Reader& reader) {
 // Sequences (a character with combining marks) give no glyph of their own
 // to a single character: only the entries before the first are kept.
 void read_table(const std::vector<std::uint8_t>& bytes, bool psf2, FileFont& font) {
-  Reader reader(bytes, font.table_start);
-  for (std::size_t glyph = 0; glyph < font.glyph_count && !reader.at_end(); ++glyph) {
+  TableReader reader{bytes, font.table_start};
+  for (std::size_t glyph = 0; glyph < font.glyph_count && !at_end(reader); ++glyph) {
     bool in_sequences = false;
     while (true) {
       if (psf2) {
-        const std::uint8_t first = reader.byte();
+        const std::uint8_t first = next_byte(reader);
         if (first == kPsf2GlyphEnd) break;
         if (first == kPsf2SequenceStart) in_sequences = true;
         if (in_sequences) continue;
         font.glyph_of.emplace(utf8_character(first, reader), glyph);
       } else {
-        const std::uint16_t entry = reader.word();
+        const std::uint16_t entry = next_word(reader);
         if (entry == kPsf1GlyphEnd) break;
         if (entry == kPsf1SequenceStart) in_sequences = true;
         if (in_sequences) continue;
