@@ -7,44 +7,12 @@
 namespace runtime {
 namespace {
 
-struct Reader {
-  const std::uint8_t* at;
-  const std::uint8_t* end;
-};
-
-bool at_end(const Reader& reader) {
-  return reader.at == reader.end;
-}
-
-bool next_is(const Reader& reader, std::uint8_t byte) {
-  return !at_end(reader) && *reader.at == byte;
-}
-
-bool next_is_letter(const Reader& reader, std::uint8_t lower) {
-  return !at_end(reader) && (*reader.at | 0x20) == lower;
-}
-
-// The digit's value in `base` (8, 10 or 16), or `base` itself for a byte that
-// is no such digit.
-std::uint32_t digit_value(std::uint8_t byte, std::uint32_t base) {
-  std::uint32_t value = base;
-  if (byte >= '0' && byte <= '9') value = byte - '0';
-  if (base == 16 && (byte | 0x20) >= 'a' && (byte | 0x20) <= 'f') value = (byte | 0x20) - 'a' + 10;
-  return value < base ? value : base;
-}
-
-// Reads digits of `base` into a 32-bit value; false when they go beyond 32
-// bits. Any other byte ends the number, a type suffix included.
-bool read_digits(Reader& reader, std::uint32_t base, std::uint32_t* value) {
-  std::uint32_t total = 0;
-  for (; !at_end(reader); ++reader.at) {
-    const std::uint32_t digit = digit_value(*reader.at, base);
-    if (digit == base) break;
-    if (total > (0xFFFFFFFFu - digit) / base) return false;
-    total = total * base + digit;
-  }
-  *value = total;
-  return true;
+// The digit's value, or 16 for a byte that is no hexadecimal digit.
+std::uint32_t hex_digit(std::uint8_t byte) {
+  const std::uint8_t letter = byte | 0x20;
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (letter >= 'a' && letter <= 'f') return letter - 'a' + 10;
+  return 16;
 }
 
 }  // namespace
@@ -63,31 +31,24 @@ bool read_digits(Reader& reader, std::uint32_t base, std::uint32_t* value) {
   return text;
 }
 
-// Beyond "&H": "&O" or "&" alone reads octal digits, and a text without "&"
-// reads a decimal integer with an optional sign, which must fit in 32 signed
-// bits. No digit at all gives 0; a number too large is an overflow.
+// Only the "&H" form is read: any other text, and "&H" without a digit, gives
+// 0. Any byte that is no digit ends the number, a type suffix included; more
+// digits than 32 bits hold are an overflow.
 [[gnu::noinline]] double hex_value(const TextView& text) {
-  Reader reader = {text.bytes, text.bytes + text.length};
-  while (next_is(reader, ' ') || next_is(reader, '\t') || next_is(reader, '\n')) ++reader.at;
-  std::uint32_t base = 10;
-  bool negative = false;
-  if (next_is(reader, '&')) {
-    ++reader.at;
-    base = next_is_letter(reader, 'h') ? 16 : 8;
-    if (base == 16 || next_is_letter(reader, 'o')) ++reader.at;
-  } else {
-    negative = next_is(reader, '-');
-    if (negative || next_is(reader, '+')) ++reader.at;
-  }
+  const std::uint8_t* at = text.bytes;
+  const std::uint8_t* const end = at + text.length;
+  while (at < end && (*at == ' ' || *at == '\t' || *at == '\n')) ++at;
   std::uint32_t value = 0;
-  bool fits = read_digits(reader, base, &value);
-  std::int32_t number = static_cast<std::int32_t>(negative ? 0u - value : value);
-  if (base == 10) {
-    fits = fits && value <= 0x7FFFFFFFu + negative;
-  } else if (value <= 0xFFFF) {
-    number = static_cast<std::int16_t>(value);
+  if (end - at >= 2 && at[0] == '&' && (at[1] | 0x20) == 'h') {
+    for (at += 2; at < end; ++at) {
+      const std::uint32_t digit = hex_digit(*at);
+      if (digit == 16) break;
+      if (value >> 28 != 0) raise_error_from(kOverflow, __builtin_return_address(0));
+      value = value << 4 | digit;
+    }
   }
-  if (!fits) raise_error_from(kOverflow, __builtin_return_address(0));
+  const std::int32_t number =
+      value <= 0xFFFF ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
   return number;
 }
 

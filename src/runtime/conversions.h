@@ -12,7 +12,8 @@ namespace runtime {
 Text hex_text(std::int32_t value);
 
 // Reads "&H" followed by hexadecimal digits, after leading blanks, tabs and
-// line feeds; up to FFFFh the value is a signed 16-bit integer.
+// line feeds; up to FFFFh the value is a signed 16-bit integer, above it a
+// signed 32-bit one.
 double hex_value(const TextView& text);
 
 // Nearest integer, halves to even.

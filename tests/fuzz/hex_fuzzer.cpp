@@ -26,39 +26,26 @@ int digit_value(char c) {
   return 99;
 }
 
-// "&H" reads hexadecimal digits, "&O" or "&" alone octal ones, anything else a
-// decimal integer with an optional sign. Beyond 32 bits, or a decimal beyond
-// the signed 32-bit range, is an overflow; "&" forms up to FFFFh are signed
-// 16-bit integers, larger ones signed 32-bit integers.
+// Only "&H" (or "&h") reads digits, hexadecimal ones; any other text reads
+// as 0. Beyond 32 bits is an overflow; up to FFFFh the value is a signed
+// 16-bit integer, above it a signed 32-bit one.
 Reading read_by_the_rules(const std::string& text) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
-  int base = 10;
-  bool negative = false;
-  if (at < text.size() && text[at] == '&') {
-    ++at;
-    const char letter = at < text.size() ? text[at] : 0;
-    base = letter == 'H' || letter == 'h' ? 16 : 8;
-    if (base == 16 || letter == 'O' || letter == 'o') ++at;
-  } else if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-    negative = text[at++] == '-';
+  Reading reading;
+  if (at + 1 >= text.size() || text[at] != '&' || (text[at + 1] != 'H' && text[at + 1] != 'h')) {
+    return reading;
   }
   std::uint64_t value = 0;
-  Reading reading;
-  for (; at < text.size() && digit_value(text[at]) < base; ++at) {
-    value = value * base + digit_value(text[at]);
+  for (at += 2; at < text.size() && digit_value(text[at]) < 16; ++at) {
+    value = value * 16 + digit_value(text[at]);
     if (value > 0xFFFFFFFFu) {
       reading.overflow = true;
       value &= 0xFFFFFFFFu;
     }
   }
-  if (base == 10) {
-    reading.overflow = reading.overflow || value > 0x7FFFFFFFu + negative;
-    reading.value = negative ? -static_cast<double>(value) : static_cast<double>(value);
-  } else {
-    reading.value = value <= 0xFFFF ? static_cast<std::int16_t>(value)
-                                    : static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  }
+  reading.value = value <= 0xFFFF ? static_cast<std::int16_t>(value)
+                                  : static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
   return reading;
 }
 

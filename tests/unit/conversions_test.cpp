@@ -127,30 +127,22 @@ const HexValueCase kHexValues[] = {
     {"&H80000000", -2147483648.0},
     {"&HFFFFFFFF", -1},
     {"&H00000000012", 18},
-    // Octal.
-    {"&O17", 15},
-    {"&o17", 15},
-    {"&17", 15},
-    {"&18", 1},
-    {"&O", 0},
+    // Only the "&H" form is read: any other text gives 0.
+    {"&O17", 0},
+    {"&o17", 0},
+    {"&17", 0},
     {"&", 0},
-    {"&O177777", -1},
-    {"&O200000", 65536},
-    {"&O37777777777", -1},
-    // Decimal, with an optional sign.
-    {"17", 17},
-    {"+17", 17},
-    {"-17", -17},
-    {"  42", 42},
-    {"0059", 59},
-    {"65535", 65535},
-    {"12.5", 12},
-    {"2147483647", 2147483647},
-    {"-2147483648", -2147483648.0},
+    {"&O40000000000", 0},
+    {"17", 0},
+    {"+17", 0},
+    {"-17", 0},
+    {"  42", 0},
+    {"2147483648", 0},
+    {"99999999999", 0},
     {"", 0},
     {"   ", 0},
-    {"-", 0},
     {"R", 0},
+    {"H12", 0},
 };
 
 TEST_F(ConversionsTest, HexValueReadsPrefixedNumbers) {
@@ -266,10 +258,7 @@ const OverflowCase kOverflows[] = {
     {"round NaN", [] { runtime::round_to_int16(std::numeric_limits<double>::quiet_NaN()); }},
     {"hex beyond 32 bits", [] { runtime::hex_value("&H100000000"_text); }},
     {"hex nine digits", [] { runtime::hex_value("&H123456789"_text); }},
-    {"octal beyond 32 bits", [] { runtime::hex_value("&O40000000000"_text); }},
-    {"decimal 2147483648", [] { runtime::hex_value("2147483648"_text); }},
-    {"decimal -2147483649", [] { runtime::hex_value("-2147483649"_text); }},
-    {"decimal 99999999999", [] { runtime::hex_value("99999999999"_text); }},
+    {"hex beyond 32 bits after blanks", [] { runtime::hex_value(" \t&hFFFFFFFF0"_text); }},
 };
 
 TEST(ConversionOverflow, EndsWithTheOverflowReport) {
