@@ -34,32 +34,61 @@ std::uint8_t own_mode(const platform::VideoState& video) {
   return video.columns == 40 ? 1 : 3;
 }
 
-// Characters already on the current line.
-int used_columns() {
-  return console.on_screen ? console.column - 1 : console.stream_column - 1;
+// Bytes that a route gives a meaning of its own. On the screen: bell, tab,
+// line feed, home, clear, carriage return and the four cursor moves; on the
+// stream carriage return and line feed, each a line end. Every other byte is
+// a glyph.
+constexpr std::uint32_t kScreenControls = 0xF0003E80;
+constexpr std::uint32_t kStreamControls = 0x00002400;
+
+bool is_control(std::uint8_t byte, std::uint32_t controls) {
+  return byte < 0x20 && ((controls >> byte) & 1) != 0;
 }
 
-// A line that has run past the width leaves negative room: nothing fits.
-bool item_fits(int length) {
-  return length <= console.width - used_columns();
+void line_end(const void* caller) {
+  if (console.on_screen) {
+    screen_line_end();
+  } else {
+    stream_line_end(caller);
+  }
 }
 
-// An item starts a new line first unless it fits on the current one; an empty
-// item on the screen changes nothing, so it is no output.
+// The text in runs of glyphs between the route's control bytes.
+void write_text(const TextView& text, const void* caller) {
+  const std::uint32_t controls = console.on_screen ? kScreenControls : kStreamControls;
+  const std::uint8_t* next = text.bytes;
+  const std::uint8_t* const end = next + text.length;
+  while (next < end) {
+    const std::uint8_t* const run = next;
+    while (next < end && !is_control(*next, controls)) ++next;
+    const int count = static_cast<int>(next - run);
+    if (count != 0 && console.on_screen) screen_write(run, count);
+    if (count != 0 && !console.on_screen) stream_write(run, count, caller);
+    if (next == end) break;
+    if (console.on_screen) {
+      screen_control(*next);
+    } else {
+      stream_line_end(caller);
+    }
+    ++next;
+  }
+}
+
+// An item starts a new line first unless it fits on the current one: C
+// characters stand there, and a line that has run past the width leaves
+// negative room. An empty item on the screen changes nothing, so it is no
+// output.
 void write_item(const TextView& text, bool then_line_end, const void* caller) {
-  const bool ends_line_first = !item_fits(text.length) && used_columns() > 0;
+  const int used = console.column - 1;
+  const bool ends_line_first = used > 0 && text.length > console.width - used;
   if (console.on_screen) {
     if (text.length == 0 && !then_line_end) return;
     if (!console.had_output) screen_begin_output();
-    if (ends_line_first) screen_line_end();
-    screen_write(text);
-    if (then_line_end) screen_line_end();
-    screen_place_cursor();
-    return;
   }
-  if (ends_line_first) stream_line_end(caller);
-  stream_write(text, caller);
-  if (then_line_end) stream_line_end(caller);
+  if (ends_line_first) line_end(caller);
+  write_text(text, caller);
+  if (then_line_end) line_end(caller);
+  if (console.on_screen) screen_place_cursor();
 }
 
 }  // namespace
@@ -73,7 +102,9 @@ bool console_start() {
   console = {};
   console.on_screen = is_console_device(platform::device_information(1));
   console.start_shape = cursor.shape;
-  console.stream_column = 1;
+  // The stream, and a screen in the console's own mode, start in column 1.
+  console.row = 1;
+  console.column = 1;
   if (mode_is_kept(video.mode, rows)) {
     console.mode = video.mode;
     console.page = video.page;
@@ -81,17 +112,17 @@ bool console_start() {
     console.height = rows;
     const int last_window_row = rows - 1;
     console.scroll_to_do = cursor.row + 1 >= rows;
-    console.row = static_cast<std::uint8_t>(cursor.row + 1 < last_window_row ? cursor.row + 1
-                                                                             : last_window_row);
-    console.column = static_cast<std::uint8_t>(cursor.column < video.columns ? cursor.column + 1
-                                                                             : video.columns);
+    if (console.on_screen) {
+      console.row = static_cast<std::uint8_t>(cursor.row + 1 < last_window_row ? cursor.row + 1
+                                                                               : last_window_row);
+      console.column = static_cast<std::uint8_t>(cursor.column < video.columns ? cursor.column + 1
+                                                                               : video.columns);
+    }
   } else {
     console.mode_to_set = true;
     console.mode = own_mode(video);
     console.width = console.mode == 1 ? 40 : 80;
     console.height = 25;
-    console.row = 1;
-    console.column = 1;
   }
   return true;
 }

@@ -7,17 +7,17 @@ namespace runtime {
 
 namespace {
 
-// Bell, tab, line feed, home, clear, carriage return and the four cursor
-// moves; every other byte is a glyph.
-constexpr std::uint32_t kControlCodes = 0xF0003E80;
-
-bool is_control(std::uint8_t byte) {
-  return byte < 0x20 && ((kControlCodes >> byte) & 1) != 0;
-}
-
 void scroll_window(std::uint8_t lines) {
   platform::scroll_up(lines, 0, static_cast<std::uint8_t>(console.height - 2),
                       static_cast<std::uint8_t>(console.width - 1), kTextAttribute);
+}
+
+void wrap_if_full() {
+  if (console.column > console.width) screen_line_end();
+}
+
+int room_on_line() {
+  return console.width - console.column + 1;
 }
 
 // Draws bytes that fit on the current line from the cursor on.
@@ -28,14 +28,7 @@ void draw_run(const std::uint8_t* bytes, int count) {
   console.column = static_cast<std::uint8_t>(console.column + count);
 }
 
-int room_on_line() {
-  return console.width - console.column + 1;
-}
-
-void wrap_if_full() {
-  if (console.column > console.width) screen_line_end();
-}
-
+// Blanks up to the next stop, every 8 columns, but not past the right edge.
 void tab() {
   static constexpr std::uint8_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   wrap_if_full();
@@ -44,7 +37,28 @@ void tab() {
   draw_run(kBlanks, to_stop < room ? to_stop : room);
 }
 
-void control(std::uint8_t code) {
+}  // namespace
+
+void screen_begin_output() {
+  if (console.mode_to_set) platform::set_video_mode(console.mode);
+  platform::select_display(console.mode, console.page);
+  platform::set_cursor_shape(platform::kCursorHidden);
+  if (console.scroll_to_do) scroll_window(1);
+  console.had_output = true;
+}
+
+void screen_write(const std::uint8_t* bytes, int count) {
+  while (count > 0) {
+    wrap_if_full();
+    const int room = room_on_line();
+    const int part = count < room ? count : room;
+    draw_run(bytes, part);
+    bytes += part;
+    count -= part;
+  }
+}
+
+void screen_control(std::uint8_t code) {
   switch (code) {
     case 0x07:
       platform::bell();
@@ -74,34 +88,6 @@ void control(std::uint8_t code) {
     default:
       screen_line_end();
       break;
-  }
-}
-
-}  // namespace
-
-void screen_begin_output() {
-  if (console.mode_to_set) platform::set_video_mode(console.mode);
-  platform::select_display(console.mode, console.page);
-  platform::set_cursor_shape(platform::kCursorHidden);
-  if (console.scroll_to_do) scroll_window(1);
-  console.had_output = true;
-}
-
-void screen_write(const TextView& text) {
-  const std::uint8_t* next = text.bytes;
-  const std::uint8_t* const end = next + text.length;
-  while (next < end) {
-    if (is_control(*next)) {
-      control(*next++);
-      continue;
-    }
-    wrap_if_full();
-    const int left = static_cast<int>(end - next);
-    const int room = room_on_line();
-    const std::uint8_t* const limit = next + (room < left ? room : left);
-    const std::uint8_t* const run = next;
-    while (next < limit && !is_control(*next)) ++next;
-    draw_run(run, static_cast<int>(next - run));
   }
 }
 

@@ -22,25 +22,26 @@ struct ConsoleState {
   std::uint8_t page;
   std::uint8_t width;
   std::uint8_t height;
-  // Screen cursor, 1-based; column width + 1 means the line is full.
+  // Screen cursor row, 1-based.
   std::uint8_t row;
+  // Characters on the current line plus one. On the screen the cursor
+  // column, width + 1 when the line is full; on the stream the next byte's
+  // column, held at width + 2 once the line has run past the width.
   std::uint8_t column;
   std::uint16_t start_shape;
-  // Next byte's column on the stream, 1-based; held at width + 2 once the line
-  // has run past the width.
-  std::uint16_t stream_column;
 };
 
 extern ConsoleState console;
 
-// Screen route.
+// Screen route. screen_write draws glyphs only and wraps at the right edge.
 void screen_begin_output();
-void screen_write(const TextView& text);
+void screen_write(const std::uint8_t* bytes, int count);
+void screen_control(std::uint8_t code);
 void screen_line_end();
 void screen_place_cursor();
 
 // Stream route; `caller` is where the program called the console.
-void stream_write(const TextView& text, const void* caller);
+void stream_write(const std::uint8_t* bytes, int count, const void* caller);
 void stream_line_end(const void* caller);
 
 }  // namespace runtime

@@ -232,6 +232,14 @@ TEST_F(Console, TheStreamTakesItsWidthFromTheDisplay) {
   EXPECT_EQ(stream(), repeated('x', 30) + repeated('y', 10) + "\r\nz");
 }
 
+TEST_F(Console, TheStreamStartsInColumnOneWhereverTheScreensCursorStands) {
+  sim::place_cursor(m, 24, 79);
+  start_redirected();
+  runtime::put_text(view(repeated('x', 80)));
+  runtime::put_text(view("y"));
+  EXPECT_EQ(stream(), repeated('x', 80) + "\r\ny");
+}
+
 TEST_F(Console, TheStreamWritesEachItemAndEachLineEndInOneWrite) {
   start_redirected();
   runtime::put_text(view("Wrong expression("));
