@@ -45,24 +45,32 @@ const RegisterLine kTimeRegisters = {
   runtime::end_program(runtime::kExitCheckFailed);
 }
 
-// A register text is only ever two hexadecimal digits, so its value, 0 to
-// 255, is an integer exactly.
-void read_registers(const RegisterLine& line) {
+// One register into its slot, and the check of its value. A register text is
+// only ever two hexadecimal digits, so its value, 0 to 255, is an integer
+// exactly.
+void read_slot(const RegisterLine& line, float slot, float r) {
+  Text& entry = line.slots[runtime::round_to_int16(slot)];
+  entry = rtc::HEX2(rtc::read_register(r));
+  if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >
+      line.largest) {
+    put_text(line.wrong);
+    put_number(r);
+    put_text(": "_text);
+    put_text(entry);
+    end_check();
+  }
+}
+
+// Unrolled where it is used, so that the compiler counts the reals itself and
+// no real arithmetic is left to run.
+[[gnu::always_inline]] inline void read_registers(const RegisterLine& line) {
   put_text(line.label);
   put_text("RTC: "_text);
   float slot = 0;
+#pragma GCC unroll 4
   for (float r = line.first; r >= line.last; r += line.step) {
     slot += 1;
-    Text& entry = line.slots[runtime::round_to_int16(slot)];
-    entry = rtc::HEX2(rtc::read_register(r));
-    if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >
-        line.largest) {
-      put_text(line.wrong);
-      put_number(r);
-      put_text(": "_text);
-      put_text(entry);
-      end_check();
-    }
+    read_slot(line, slot, r);
   }
 }
 

@@ -8,8 +8,6 @@ constexpr int kSingleFractionBits = 23;
 constexpr Single kSingleFraction = (Single{1} << kSingleFractionBits) - 1;
 constexpr Single kSingleHidden = Single{1} << kSingleFractionBits;
 constexpr int kSingleExponentMax = 0xFF;  // infinities and NaNs
-constexpr Single kSingleInfinity = Single{kSingleExponentMax} << kSingleFractionBits;
-constexpr Single kSingleQuiet = Single{1} << (kSingleFractionBits - 1);
 
 // The high half of a double: sign, 11 exponent bits, 20 fraction bits.
 constexpr int kDoubleHighFractionBits = 20;
@@ -25,88 +23,11 @@ Double join(std::uint32_t high, std::uint32_t low) {
   return Double{high} << 32 | low;
 }
 
-// Sums keep 7 bits below the significand's last one: the guard bit, the
-// round bit and a sticky bit, with room to spare; the hidden bit sits at
-// bit 30, so a carry still fits in 32 bits.
-constexpr int kExtraBits = 7;
-constexpr Single kExtraHalf = Single{1} << (kExtraBits - 1);
-constexpr Single kExtraMask = (Single{1} << kExtraBits) - 1;
-constexpr Single kWideHidden = kSingleHidden << kExtraBits;
-
 int single_exponent(Single value) {
   return static_cast<int>((value >> kSingleFractionBits) & kSingleExponentMax);
 }
 
-bool single_is_nan(Single value) {
-  return (value & ~kSingleSign) > kSingleInfinity;
-}
-
-// The significand with its hidden bit, widened; a subnormal counts as
-// exponent 1 without the hidden bit, so both kinds line up the same way.
-Single wide_significand(Single value) {
-  const Single fraction = value & kSingleFraction;
-  return (single_exponent(value) == 0 ? fraction : fraction | kSingleHidden) << kExtraBits;
-}
-
-int effective_exponent(Single value) {
-  const int exponent = single_exponent(value);
-  return exponent == 0 ? 1 : exponent;
-}
-
-// Shifts right, folding every bit shifted out into bit 0 (sticky).
-Single shift_right_sticky(Single significand, int count) {
-  if (count >= 32) return significand != 0 ? 1 : 0;
-  const Single lost = significand & ((Single{1} << count) - 1);
-  return (significand >> count) | (lost != 0 ? 1 : 0);
-}
-
 }  // namespace
-
-// The operand of larger magnitude (larger bit pattern without the sign) sets
-// the exponent and the sign, and it is the NaN if there is one; the other is
-// aligned to it.
-Single single_add(Single a, Single b) {
-  if ((a & ~kSingleSign) < (b & ~kSingleSign)) {
-    const Single larger = b;
-    b = a;
-    a = larger;
-  }
-  // An infinity stays, unless the other is the opposite infinity; a NaN stays
-  // a NaN, quiet.
-  if (single_exponent(a) == kSingleExponentMax) {
-    return (a & kSingleFraction) != 0 || (a ^ b) == kSingleSign ? a | kSingleQuiet : a;
-  }
-  // A zero needs no case of its own: -0 comes out only when both are -0.
-  int exponent = effective_exponent(a);
-  const Single significand_a = wide_significand(a);
-  const Single significand_b =
-      shift_right_sticky(wide_significand(b), exponent - effective_exponent(b));
-  Single wide;
-  if (((a ^ b) & kSingleSign) == 0) {
-    wide = significand_a + significand_b;
-    if (wide >= kWideHidden << 1) {
-      wide = shift_right_sticky(wide, 1);
-      ++exponent;
-    }
-  } else {
-    wide = significand_a - significand_b;
-    // An exact cancellation is +0 when rounding to nearest.
-    if (wide == 0) return 0;
-    while (wide < kWideHidden && exponent > 1) {
-      wide <<= 1;
-      --exponent;
-    }
-  }
-  const Single sign = a & kSingleSign;
-  if (exponent >= kSingleExponentMax) return sign | kSingleInfinity;
-  const Single rest = wide & kExtraMask;
-  Single significand = wide >> kExtraBits;
-  if (rest > kExtraHalf || (rest == kExtraHalf && (significand & 1) != 0)) ++significand;
-  // The hidden bit adds 1 to the exponent field below it, a subnormal has
-  // none, and a carry out of the rounding steps into the next binade (or to
-  // infinity) by the same addition.
-  return sign | ((Single(exponent - 1) << kSingleFractionBits) + significand);
-}
 
 // Doubles are built from two 32-bit halves, which 16-bit code handles far
 // more cheaply than 64-bit shifts. An infinity or a NaN keeps its fraction,
@@ -149,17 +70,6 @@ Double double_from_int32(std::int32_t value) {
       sign | static_cast<std::uint32_t>(top_bit + kDoubleBias) << kDoubleHighFractionBits |
       (normalised >> kLowBits & kDoubleHighFraction);
   return join(high, normalised << (32 - kLowBits));
-}
-
-// With the sign moved into two's complement, the bit patterns of singles
-// order as their values do.
-bool single_at_most(Single a, Single b) {
-  if (single_is_nan(a) || single_is_nan(b)) return false;
-  const auto ordered = [](Single value) {
-    const auto magnitude = static_cast<std::int32_t>(value & ~kSingleSign);
-    return (value & kSingleSign) != 0 ? -magnitude : magnitude;
-  };
-  return ordered(a) <= ordered(b);
 }
 
 }  // namespace soft_float

@@ -1,6 +1,6 @@
-// IEEE 754 arithmetic on bit patterns, for a machine without a coprocessor:
-// the real-number operations that the program performs, each correctly
-// rounded to nearest, ties to even. Plain C++, so it runs natively too.
+// IEEE 754 conversions on bit patterns, for a machine without a coprocessor:
+// the real-number operations that the program performs at run time. Plain
+// C++, so it runs natively too.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,8 @@ namespace soft_float {
 using Single = std::uint32_t;
 using Double = std::uint64_t;
 
-Single single_add(Single a, Single b);
-
 // Exact: every single and every 32-bit integer is a double.
 Double double_from_single(Single value);
 Double double_from_int32(std::int32_t value);
-
-// a <= b, where -0 equals +0; false with a NaN on either side.
-bool single_at_most(Single a, Single b);
 
 }  // namespace soft_float
