@@ -14,8 +14,8 @@ extern runtime::Text time_slots[4];
 const runtime::TextView& rule_line();
 
 // Empties every program variable. On DOS start-up does this by zeroing the
-// program's data; a host that starts the program again in one process calls
-// it between runs, while the previous run's text space still holds the texts.
+// program's data; a host that runs the program in its own process calls it
+// at the end of each run, while that run's text space still holds the texts.
 void clear_program_state();
 
 }  // namespace app

@@ -23,12 +23,21 @@ struct ConstantText {
   static constexpr TextView view{bytes, sizeof...(chars)};
 };
 
+// A string literal operator template: a GNU extension that g++ and clang
+// both take; clang says so unless told it is meant.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
 inline namespace literals {
 template <typename Char, Char... chars>
 constexpr const TextView& operator""_text() {
   return ConstantText<Char, chars...>::view;
 }
 }  // namespace literals
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 class Text {
  public:

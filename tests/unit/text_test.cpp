@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sim/sim_binding.h"
+#include "program_ending.h"
 #include "runtime/program.h"
 #include "runtime/text_space.h"
 #include "sim/machine.h"
@@ -258,29 +259,9 @@ TEST(SameText, ComparesLengthAndEveryByte) {
 
 // ---- Limits: the program ends with a report ----
 
-struct Ending {
-  int exit_code;
-  std::string output;
-};
-
-// Runs `driver` as the program on a machine whose standard output is a file.
-Ending run_program(void (*driver)()) {
-  sim::Machine machine;
-  sim::power_on(machine);
-  sim::build_psp(machine, sim::typed_tail(""));
-  machine.dos.output = sim::Device::file;
-  platform::bind_machine(&machine);
-  EXPECT_THROW(runtime::start_program(driver), platform::ProgramEnded);
-  platform::bind_machine(nullptr);
-  return {machine.dos.exit_code,
-          std::string(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end())};
-}
-
-std::string reported_address(const std::string& output) {
-  const std::string marker = " at address ";
-  const std::size_t at = output.find(marker);
-  return at == std::string::npos ? "" : output.substr(at + marker.size(), 9);
-}
+using testing_support::Ending;
+using testing_support::reported_address;
+using testing_support::run_program;
 
 struct LimitCase {
   const char* name;

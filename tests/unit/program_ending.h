@@ -1,0 +1,39 @@
+// Runs a piece of code as the whole program on a simulated PC whose standard
+// output is a file, for tests of what ends the program with a report.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/sim_binding.h"
+#include "runtime/program.h"
+#include "sim/machine.h"
+
+namespace testing_support {
+
+struct Ending {
+  int exit_code;
+  std::string output;
+};
+
+inline Ending run_program(void (*driver)()) {
+  sim::Machine machine;
+  sim::power_on(machine);
+  sim::build_psp(machine, sim::typed_tail(""));
+  machine.dos.output = sim::Device::file;
+  platform::bind_machine(&machine);
+  EXPECT_THROW(runtime::start_program(driver), platform::ProgramEnded);
+  platform::bind_machine(nullptr);
+  return {machine.dos.exit_code,
+          std::string(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end())};
+}
+
+// The location in a run-time error report: "SSSS:OOOO", or "" without one.
+inline std::string reported_address(const std::string& output) {
+  const std::string marker = " at address ";
+  const std::size_t at = output.find(marker);
+  return at == std::string::npos ? "" : output.substr(at + marker.size(), 9);
+}
+
+}  // namespace testing_support
