@@ -17,9 +17,11 @@ set(QUORVANE_DOS ON)
 set(DOS_MACHINE_FLAGS "-m16 -march=i386 -mno-80387")
 # Link-time optimisation sees the whole program, which is what keeps the .COM
 # small; the code is generated at link time, so the link gets the same flags.
+# Without a frame pointer every function saves a push, a move and a register;
+# data keeps the alignment its type needs, not 32 bytes for every array.
 set(DOS_CODE_FLAGS
-    "${DOS_MACHINE_FLAGS} -Os -flto -ffreestanding -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
--fno-stack-protector -ffunction-sections -fdata-sections")
+    "${DOS_MACHINE_FLAGS} -Os -flto -fomit-frame-pointer -malign-data=abi -ffreestanding -fno-pic \
+-fno-pie -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections")
 set(CMAKE_C_FLAGS_INIT "${DOS_CODE_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT
     "${DOS_CODE_FLAGS} -fno-exceptions -fno-rtti -fno-threadsafe-statics")

@@ -33,6 +33,15 @@ std::int16_t at_most(std::int16_t count, std::int16_t limit) {
   return count < limit ? count : limit;
 }
 
+// At most `count` bytes from `position` (1-based) on; none from beyond the
+// end. A negative count or a position below 1 is error 5.
+Text part_of(const TextView& text, std::int16_t position, std::int16_t count, const void* caller) {
+  if (position < 1 || count < 0) raise_error_from(kIllegalFunctionCall, caller);
+  if (position > text.length) return Text();
+  const std::int16_t rest = static_cast<std::int16_t>(text.length - (position - 1));
+  return copy_of({text.bytes + (position - 1), at_most(count, rest)}, caller);
+}
+
 }  // namespace
 
 [[gnu::noinline]] Text::Text(const Text& other)
@@ -85,25 +94,17 @@ bool same_text(const TextView& a, const TextView& b) {
 }
 
 [[gnu::noinline]] Text left_part(const TextView& text, std::int16_t count) {
-  const void* caller = __builtin_return_address(0);
-  if (count < 0) raise_error_from(kIllegalFunctionCall, caller);
-  return copy_of({text.bytes, at_most(count, text.length)}, caller);
+  return part_of(text, 1, count, __builtin_return_address(0));
 }
 
 [[gnu::noinline]] Text right_part(const TextView& text, std::int16_t count) {
-  const void* caller = __builtin_return_address(0);
-  if (count < 0) raise_error_from(kIllegalFunctionCall, caller);
-  const std::int16_t length = at_most(count, text.length);
-  return copy_of({text.bytes + (text.length - length), length}, caller);
+  const std::int16_t start = static_cast<std::int16_t>(text.length - at_most(count, text.length));
+  return part_of(text, static_cast<std::int16_t>(start + 1), count, __builtin_return_address(0));
 }
 
 [[gnu::noinline]] Text middle_part(const TextView& text, std::int16_t position,
                                    std::int16_t count) {
-  const void* caller = __builtin_return_address(0);
-  if (position < 1 || count < 0) raise_error_from(kIllegalFunctionCall, caller);
-  if (position > text.length) return Text();
-  const std::int16_t rest = text.length - (position - 1);
-  return copy_of({text.bytes + (position - 1), at_most(count, rest)}, caller);
+  return part_of(text, position, count, __builtin_return_address(0));
 }
 
 [[gnu::noinline]] Text concat_text(const TextView& a, const TextView& b) {
