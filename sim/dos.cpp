@@ -277,12 +277,47 @@ void end_program(Machine& machine, int exit_code) {
   machine.dos.exit_code = exit_code;
 }
 
+// Keys typed while the program runs reach the type-ahead as DOS goes on.
+void take_typed_keys(Dos& dos) {
+  auto& keys = dos.keys_during_run;
+  while (!keys.empty() && keys.front().after_requests <= dos.requests.size()) {
+    dos.type_ahead.push_back(keys.front().key);
+    keys.erase(keys.begin());
+  }
+}
+
+// DOS looks for a Ctrl-C at the head of the type-ahead on entry to its
+// console functions, but for the direct ones (06h, 07h) and the flush
+// (0Ch, which empties the buffer first), and on entry to every other function
+// while the break check is on, but for 33h, which it serves before it looks.
+bool looks_for_ctrl_c(const Dos& dos, std::uint8_t ah) {
+  if (ah >= 0x01 && ah <= 0x0B) return ah != 0x06 && ah != 0x07;
+  return ah != 0x0C && ah != 0x33 && dos.break_check;
+}
+
+// With no INT 23h handler of the program's own, DOS echoes ^C and ends it.
+bool ended_by_ctrl_c(Machine& machine, std::uint8_t ah) {
+  Dos& dos = machine.dos;
+  if (!looks_for_ctrl_c(dos, ah) || dos.type_ahead.empty() || dos.type_ahead.front() != 0x03)
+    return false;
+  dos.type_ahead.pop_front();
+  log_request(machine, "23");
+  if (dos.output == Device::console) {
+    for (std::uint8_t c : {'^', 'C', '\r', '\n'}) teletype(machine, c);
+  }
+  dos.ended_by_break = true;
+  end_program(machine, 0);
+  return true;
+}
+
 void dos_services(Machine& machine, Registers& r) {
   const std::uint8_t ah = high(r.ax);
   if (!is_known(r)) unknown(has_subfunction(ah) ? subfunction_name(r) : function_name(ah));
   // DOS 1 has the functions up to 2Eh only.
   if (machine.dos.major < 2 && ah > 0x2E && ah != 0x30)
     fail("INT 21h " + function_name(ah) + " needs DOS 2.0 or later");
+  take_typed_keys(machine.dos);
+  if (ended_by_ctrl_c(machine, ah)) return;
   log_request(machine, "21/" + hex_byte(ah) + (has_subfunction(ah) ? hex_byte(low(r.ax)) : ""));
   serve(machine, r);
 }

@@ -29,8 +29,12 @@ struct Registers {
   bool zero = false;  // ZF, for the requests that answer in it (16h/01h, 21h/06h input)
 };
 
-inline std::uint8_t high(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
-inline std::uint8_t low(std::uint16_t word) { return static_cast<std::uint8_t>(word); }
+inline std::uint8_t high(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint8_t low(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word);
+}
 inline void set_high(std::uint16_t& word, std::uint8_t value) {
   word = static_cast<std::uint16_t>((word & 0x00FF) | (value << 8));
 }
@@ -50,7 +54,7 @@ struct PortAccess {
 };
 
 struct ClockChip {
-  bool present = true;                     // false: every port reads FFh
+  bool present = true;                       // false: every port reads FFh
   std::array<std::uint8_t, 64> registers{};  // raw bytes; index 0Ah bit 7 is computed
   std::uint8_t selected = 0;
   // Reads of register 0Ah that still find the update in progress; when the
@@ -65,7 +69,9 @@ enum class Device : std::uint8_t { console, file, nul, printer };
 struct Date {
   std::uint16_t year = 1980;
   std::uint8_t month = 1, day = 1;
-  bool operator==(const Date& o) const { return year == o.year && month == o.month && day == o.day; }
+  bool operator==(const Date& o) const {
+    return year == o.year && month == o.month && day == o.day;
+  }
 };
 
 struct Time {
@@ -81,7 +87,7 @@ struct OutputFault {
   long fails_from_write = -1;  // index of the first write (40h or 06h) that fails; -1 never
   long failing_writes = -1;    // how many writes fail from there; -1 all of them
   bool on_disk = false;
-  std::uint8_t code = 0x02;    // DI for the critical-error handler
+  std::uint8_t code = 0x02;  // DI for the critical-error handler
 };
 
 struct Dos {
@@ -95,11 +101,19 @@ struct Dos {
   OutputFault output_fault;
   long output_writes = 0;  // writes attempted on redirected output
   bool break_check = false;
-  std::deque<std::uint8_t> type_ahead;          // keys typed before the program starts
-  std::deque<std::uint8_t> keys_after_flush;    // keys that arrive only after a flush
-  bool paused = false;                          // the closing prompt's pause ran
+  std::deque<std::uint8_t> type_ahead;        // keys typed before the program starts
+  std::deque<std::uint8_t> keys_after_flush;  // keys that arrive only after a flush
+  // Keys typed while the program runs: each joins the type-ahead once DOS has
+  // served `after_requests` requests. Ctrl-C and Ctrl-Break both leave 03h.
+  struct TimedKey {
+    std::size_t after_requests;
+    std::uint8_t key;
+  };
+  std::vector<TimedKey> keys_during_run;
+  bool ended_by_break = false;  // DOS ended the program for a Ctrl-C it found
+  bool paused = false;          // the closing prompt's pause ran
   bool ended = false;
-  int exit_code = -1;  // -1: ended without a code (INT 20h)
+  int exit_code = -1;                    // -1: ended without a code (INT 20h)
   std::uint16_t top_of_memory = 0xA000;  // paragraph, PSP offset 2
   std::vector<std::string> requests;     // every request served, in order ("21/2A", "21/4400",
                                          // "10/02", "10/1210" (BL), "16/00", "20", "pause")
@@ -112,13 +126,13 @@ enum class Adapter : std::uint8_t { mda, cga, ega, vga };
 constexpr std::uint32_t kBiosData = 0x400;
 // Offsets in the BIOS data area that the video BIOS keeps.
 constexpr std::uint32_t kBdaMode = 0x49;
-constexpr std::uint32_t kBdaColumns = 0x4A;     // word
-constexpr std::uint32_t kBdaPageSize = 0x4C;    // word
-constexpr std::uint32_t kBdaPageStart = 0x4E;   // word
-constexpr std::uint32_t kBdaCursors = 0x50;     // 8 words: column, row
-constexpr std::uint32_t kBdaCursorShape = 0x60; // word: end line, start line
+constexpr std::uint32_t kBdaColumns = 0x4A;      // word
+constexpr std::uint32_t kBdaPageSize = 0x4C;     // word
+constexpr std::uint32_t kBdaPageStart = 0x4E;    // word
+constexpr std::uint32_t kBdaCursors = 0x50;      // 8 words: column, row
+constexpr std::uint32_t kBdaCursorShape = 0x60;  // word: end line, start line
 constexpr std::uint32_t kBdaActivePage = 0x62;
-constexpr std::uint32_t kBdaRows = 0x84;        // rows - 1 (EGA and VGA)
+constexpr std::uint32_t kBdaRows = 0x84;  // rows - 1 (EGA and VGA)
 
 struct Video {
   Adapter adapter = Adapter::vga;

@@ -150,15 +150,18 @@ void start_program(void (*driver)()) {
   if (version.major * 256 + version.minor < kFirstSupportedDos) {
     startup_failure("Requires DOS 2.10 or later");
   }
+  // The break check goes off before the handlers are replaced: with it on, a
+  // typed-ahead Ctrl-C could end the program at the next DOS call and leave
+  // the vectors pointing into freed memory.
+  start_state.saved_break_check = platform::break_check();
+  platform::set_break_check(false);
+  start_state.break_check_switched = true;
   replace_handlers();
   if (!console_start()) startup_failure("Error during run-time initialization");
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
   start_state.output_console = is_console(1);
   start_state.input_console = is_console(0);
-  start_state.saved_break_check = platform::break_check();
-  platform::set_break_check(false);
-  start_state.break_check_switched = true;
 
   driver();
   end_program();

@@ -438,6 +438,39 @@ std::vector<Scenario> build_table() {
        {},
        true});
 
+  // ---- Ctrl-C and Ctrl-Break (both leave 03h for DOS) ----
+  // Typed before the program starts with the break check on: DOS ends it at
+  // its first request, before anything was changed.
+  add({"ctrl_c_typed_ahead_with_break_on",
+       sim::typed_tail(""),
+       [](sim::Machine& m) {
+         m.dos.break_check = true;
+         m.dos.type_ahead = {0x03};
+       },
+       {"^C"},
+       "",
+       0,
+       dos_start,
+       midnight,
+       {}});
+  // Typed while the program runs: with the break check off DOS does not look,
+  // the run completes, and DOS finds the Ctrl-C at the end, after the break
+  // check and the handlers are back.
+  for (std::size_t after : {1, 3, 10, 40}) {
+    add({"ctrl_c_typed_after_request_" + std::to_string(after),
+         sim::typed_tail(""),
+         [after](sim::Machine& m) {
+           m.dos.break_check = true;
+           m.dos.keys_during_run = {{after, 0x03}};
+         },
+         banner() + first_report() + Lines{"^C"},
+         "",
+         0,
+         dos_start,
+         midnight,
+         {}});
+  }
+
   // ---- The chip ----
   add({"no_chip_ends_the_bounded_wait",
        sim::typed_tail(""),

@@ -32,8 +32,9 @@ TEST(StartUp, NoRoomForTextsIsOutOfMemory) {
   pcsim::run_native(machine);
   EXPECT_EQ(machine.dos.exit_code, 3);
   EXPECT_EQ(sim::screen_row(machine, 1).substr(0, 14), "Out of memory ");
-  EXPECT_TRUE(machine.dos.break_check) << "start-up had not reached the break check yet";
-  EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/3301"), 0);
+  EXPECT_TRUE(machine.dos.break_check) << "the break check comes back on";
+  EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/3301"), 2)
+      << "switched off, then restored";
   EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/25"), 6)
       << "three handlers replaced, three given back";
 }

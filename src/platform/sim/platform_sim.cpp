@@ -24,8 +24,10 @@ sim::Machine& machine() {
   return *bound;
 }
 
+// DOS may end the program in any request, as it does for a Ctrl-C it finds.
 sim::Registers dos(sim::Registers r) {
   sim::interrupt(machine(), 0x21, r);
+  if (machine().dos.ended) throw ProgramEnded{};
   return r;
 }
 
