@@ -11,109 +11,95 @@ struct Reading {
   const std::uint8_t* end;
 };
 
-Reading start_reading(const TextView& text) {
-  return {text.bytes, text.bytes + text.length};
-}
-
 bool at_end(const Reading& reading) {
   return reading.next == reading.end;
 }
 
-bool digit_follows(const Reading& reading) {
-  return !at_end(reading) && *reading.next >= '0' && *reading.next <= '9';
-}
-
-std::uint8_t take_digit(Reading& reading) {
-  return static_cast<std::uint8_t>(*reading.next++ - '0');
-}
-
 // One or two digits; returns how many were read, 0 when no digit stands here.
 int read_field(Reading& reading, std::uint8_t* value) {
-  if (!digit_follows(reading)) return 0;
-  *value = take_digit(reading);
-  if (!digit_follows(reading)) return 1;
-  *value = static_cast<std::uint8_t>(*value * 10 + take_digit(reading));
-  return 2;
+  int count = 0;
+  *value = 0;
+  for (; count < 2 && !at_end(reading) && *reading.next >= '0' && *reading.next <= '9'; ++count) {
+    *value = static_cast<std::uint8_t>(*value * 10 + (*reading.next++ - '0'));
+  }
+  return count;
 }
 
 bool read_separator(Reading& reading, std::uint8_t one, std::uint8_t other) {
-  if (at_end(reading)) return false;
   if (*reading.next != one && *reading.next != other) return false;
   ++reading.next;
   return true;
 }
 
-void put_two_digits(std::uint8_t value, std::uint8_t* out) {
-  out[0] = static_cast<std::uint8_t>('0' + value / 10);
-  out[1] = static_cast<std::uint8_t>('0' + value % 10);
+// Both texts begin with a field, a separator, a field, a separator and a
+// field. Reads these five steps up to the text's end and returns how many it
+// read, or -1 at a byte that cannot stand where it does.
+int read_fields(Reading& reading, std::uint8_t one, std::uint8_t other, std::uint8_t fields[3]) {
+  for (int step = 0; step < 5; ++step) {
+    if (at_end(reading)) return step;
+    const bool read = step % 2 == 0 ? read_field(reading, &fields[step / 2]) != 0
+                                    : read_separator(reading, one, other);
+    if (!read) return -1;
+  }
+  return 5;
 }
 
-// The carry stops at midnight: the date is a request of its own.
-void round_to_second(platform::DosTime* time) {
-  if (time->hundredths < 50) return;
-  if (++time->seconds < 60) return;
-  time->seconds = 0;
-  if (++time->minutes < 60) return;
-  time->minutes = 0;
-  if (++time->hours < 24) return;
-  time->hours = 0;
+// Two-digit groups, the first two each followed by the separator:
+// 'MM-DD-' and the year's two groups, or 'HH:MM:SS'.
+void form_groups(const std::uint8_t* values, int count, std::uint8_t separator, std::uint8_t* out) {
+  for (int i = 0; i < count; ++i) {
+    *out++ = static_cast<std::uint8_t>('0' + values[i] / 10);
+    *out++ = static_cast<std::uint8_t>('0' + values[i] % 10);
+    if (i < 2) *out++ = separator;
+  }
 }
 
 }  // namespace
 
+// The year is the third field plus 1900 when the text ends after it;
+// otherwise that field and two more digits make the year's four digits.
 bool read_date_text(const TextView& text, platform::DosDate* date) {
-  Reading reading = start_reading(text);
-  std::uint8_t month = 0;
-  std::uint8_t day = 0;
-  std::uint8_t year_start = 0;
-  if (read_field(reading, &month) == 0 || !read_separator(reading, '-', '/')) return false;
-  if (read_field(reading, &day) == 0 || !read_separator(reading, '-', '/')) return false;
-  if (read_field(reading, &year_start) == 0) return false;
-  std::uint16_t year = static_cast<std::uint16_t>(1900 + year_start);
+  Reading reading = {text.bytes, text.bytes + text.length};
+  std::uint8_t fields[3];
+  if (read_fields(reading, '-', '/', fields) != 5) return false;
+  std::uint16_t year = static_cast<std::uint16_t>(1900 + fields[2]);
   if (!at_end(reading)) {
-    // Two more digits make four: a one-digit field always stops at a non-digit.
-    std::uint8_t year_end = 0;
+    // A one-digit field always stops at a non-digit.
+    std::uint8_t year_end;
     if (read_field(reading, &year_end) != 2) return false;
-    year = static_cast<std::uint16_t>(year_start * 100 + year_end);
+    year = static_cast<std::uint16_t>(fields[2] * 100 + year_end);
   }
-  *date = {year, month, day};
+  *date = {year, fields[0], fields[1]};
   return true;
 }
 
 // A text may end after any field or separator once the hours are read; what
 // is missing counts as 0, so '12', '12:' and '12:3' read like '12:3:'.
 bool read_time_text(const TextView& text, platform::DosTime* time) {
-  Reading reading = start_reading(text);
-  platform::DosTime read{0, 0, 0, 0};
-  if (read_field(reading, &read.hours) == 0) return false;
-  std::uint8_t* const later_fields[] = {&read.minutes, &read.seconds};
-  for (std::uint8_t* field : later_fields) {
-    if (at_end(reading)) break;
-    if (!read_separator(reading, ':', '.')) return false;
-    if (at_end(reading)) break;
-    if (read_field(reading, field) == 0) return false;
-  }
-  *time = read;
+  Reading reading = {text.bytes, text.bytes + text.length};
+  std::uint8_t fields[3] = {0, 0, 0};
+  if (read_fields(reading, ':', '.', fields) < 1) return false;
+  *time = {fields[0], fields[1], fields[2], 0};
   return true;
 }
 
 void form_date_text(const platform::DosDate& date, std::uint8_t out[10]) {
-  put_two_digits(date.month, out);
-  out[2] = '-';
-  put_two_digits(date.day, out + 3);
-  out[5] = '-';
-  const bool before_2000 = date.year < 2000;
-  put_two_digits(before_2000 ? 19 : 20, out + 6);
-  put_two_digits(static_cast<std::uint8_t>(date.year - (before_2000 ? 1900 : 2000)), out + 8);
+  const std::uint8_t century = date.year < 2000 ? 19 : 20;
+  const std::uint8_t groups[] = {date.month, date.day, century,
+                                 static_cast<std::uint8_t>(date.year - century * 100)};
+  form_groups(groups, 4, '-', out);
 }
 
-void form_time_text(platform::DosTime time, std::uint8_t out[8]) {
-  round_to_second(&time);
-  put_two_digits(time.hours, out);
-  out[2] = ':';
-  put_two_digits(time.minutes, out + 3);
-  out[5] = ':';
-  put_two_digits(time.seconds, out + 6);
+// To the nearest second. The carry stops at midnight: the date is a request
+// of its own.
+void form_time_text(const platform::DosTime& time, std::uint8_t out[8]) {
+  static constexpr std::uint8_t kCounts[] = {24, 60, 60};
+  std::uint8_t groups[] = {time.hours, time.minutes, time.seconds};
+  for (int i = 2; time.hundredths >= 50 && i >= 0; --i) {
+    if (++groups[i] < kCounts[i]) break;
+    groups[i] = 0;
+  }
+  form_groups(groups, 3, ':', out);
 }
 
 [[gnu::noinline]] Text get_date_text() {

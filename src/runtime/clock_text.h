@@ -19,6 +19,6 @@ bool read_time_text(const TextView& text, platform::DosTime* time);
 
 // The texts of given values, as get_date_text and get_time_text form them.
 void form_date_text(const platform::DosDate& date, std::uint8_t out[10]);
-void form_time_text(platform::DosTime time, std::uint8_t out[8]);
+void form_time_text(const platform::DosTime& time, std::uint8_t out[8]);
 
 }  // namespace runtime
