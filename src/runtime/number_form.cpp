@@ -83,16 +83,10 @@ int single_form(float value, std::uint8_t* out) {
   __builtin_memcpy(&bits, &value, sizeof bits);
   const int biased_exponent = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t mantissa = bits & 0x7FFFFF;
-  const bool negative = (bits >> 31) != 0;
-  if ((bits & 0x7FFFFFFF) == 0) {
-    out[0] = ' ';
-    out[1] = '0';
-    return finish(out, out + 2);
-  }
-  out[0] = negative && (biased_exponent != 0xFF || mantissa == 0) ? '-' : ' ';
+  out[0] = (bits >> 31) != 0 ? '-' : ' ';
   if (biased_exponent == 0xFF) {
-    static constexpr std::uint8_t kWords[2][3] = {{'I', 'N', 'F'}, {'N', 'A', 'N'}};
-    __builtin_memcpy(out + 1, kWords[mantissa != 0], 3);
+    if (mantissa != 0) out[0] = ' ';
+    __builtin_memcpy(out + 1, mantissa != 0 ? "NAN" : "INF", 3);
     return finish(out, out + 4);
   }
   int binary_exponent = -149;
@@ -100,9 +94,15 @@ int single_form(float value, std::uint8_t* out) {
     mantissa |= 0x800000;
     binary_exponent = biased_exponent - 150;
   }
+  if (mantissa == 0) {
+    out[0] = ' ';
+    out[1] = '0';
+    return finish(out, out + 2);
+  }
 
   // The digits of m x 2^e, or for e = -k of m x 5^k, which is m x 2^-k x 10^k.
-  std::uint8_t expansion[kExpansionDigits];
+  // They stand in the program's data, which keeps the stack small.
+  static std::uint8_t expansion[kExpansionDigits];
   int count = multiply_add(expansion, 0, 0, mantissa);
   for (int step = binary_exponent; step > 0; --step) count = multiply_add(expansion, count, 2, 0);
   for (int step = binary_exponent; step < 0; ++step) count = multiply_add(expansion, count, 5, 0);
