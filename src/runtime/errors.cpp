@@ -7,26 +7,35 @@
 namespace runtime {
 namespace {
 
-struct Message {
-  std::uint8_t number;
-  const char* text;
-};
-
-constexpr Message kMessages[] = {
-    {kIllegalFunctionCall, "Illegal function call"},
-    {kOverflow, "Overflow"},
-    {kDivisionByZero, "Division by zero"},
-    {kOutOfStringSpace, "Out of string space"},
-    {kStringFormulaTooComplex, "String formula too complex"},
-    {kDeviceTimeout, "Device timeout"},
-    {kDeviceFault, "Device fault"},
-    {kOutOfPaper, "Out of paper"},
-    {kDeviceIoError, "Device I/O error"},
-    {kDeviceUnavailable, "Device unavailable"},
-    {kPermissionDenied, "Permission denied"},
-    {kDiskNotReady, "Disk not ready"},
-    {kDiskMediaError, "Disk-media error"},
-};
+// Each message after its number and ended by a NUL; an empty entry ends the
+// list. One string holds them all, so no table of pointers is needed.
+constexpr char kMessages[] =
+    "\x05"
+    "Illegal function call\0"
+    "\x06"
+    "Overflow\0"
+    "\x0B"
+    "Division by zero\0"
+    "\x0E"
+    "Out of string space\0"
+    "\x10"
+    "String formula too complex\0"
+    "\x18"
+    "Device timeout\0"
+    "\x19"
+    "Device fault\0"
+    "\x1B"
+    "Out of paper\0"
+    "\x39"
+    "Device I/O error\0"
+    "\x44"
+    "Device unavailable\0"
+    "\x46"
+    "Permission denied\0"
+    "\x47"
+    "Disk not ready\0"
+    "\x48"
+    "Disk-media error\0";
 
 // Four upper-case hexadecimal digits, leading zeros kept.
 void write_word(std::uint16_t value) {
@@ -42,8 +51,11 @@ void write_word(std::uint16_t value) {
 }  // namespace
 
 const char* error_message(std::uint8_t number) {
-  for (const Message& message : kMessages) {
-    if (message.number == number) return message.text;
+  const char* entry = kMessages;
+  while (*entry != 0) {
+    if (static_cast<std::uint8_t>(*entry++) == number) return entry;
+    while (*entry++ != 0) {
+    }
   }
   return "Unprintable error";
 }
