@@ -12,11 +12,6 @@ ConsoleState console = {};
 
 namespace {
 
-bool is_console_device(std::uint16_t information) {
-  return (information & platform::kDeviceCharacter) != 0 &&
-         (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
-}
-
 // The BIOS text modes, at 25 rows or at the taller heights of the adapters
 // that can show them.
 bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
@@ -93,6 +88,12 @@ void write_item(const TextView& text, bool then_line_end, const void* caller) {
 
 }  // namespace
 
+bool is_console(std::uint16_t handle) {
+  const std::uint16_t information = platform::device_information(handle);
+  return (information & platform::kDeviceCharacter) != 0 &&
+         (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
+}
+
 // Nothing can stop the console from starting: a display it does not keep gets
 // the console's own mode.
 bool console_start() {
@@ -100,7 +101,7 @@ bool console_start() {
   const std::uint8_t rows = platform::video_rows();
   const platform::CursorState cursor = platform::cursor_state(video.page);
   console = {};
-  console.on_screen = is_console_device(platform::device_information(1));
+  console.on_screen = is_console(1);
   console.start_shape = cursor.shape;
   // The stream, and a screen in the console's own mode, start in column 1.
   console.row = 1;

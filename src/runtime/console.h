@@ -8,6 +8,10 @@
 
 namespace runtime {
 
+// Whether DOS reports the handle as the console: a character device that is
+// the console's input or output. A file, NUL or a printer is not.
+bool is_console(std::uint16_t handle);
+
 // Reads the display and the route; false when the console cannot be set up.
 bool console_start();
 // Puts the cursor back on, after the output, when there was any on the screen.

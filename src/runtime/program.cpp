@@ -47,12 +47,6 @@ StartState start_state;
 ClosingStep closing_step = kRunning;
 void (*end_action)() = nullptr;
 
-bool is_console(std::uint16_t handle) {
-  const std::uint16_t info = platform::device_information(handle);
-  return (info & platform::kDeviceCharacter) &&
-         (info & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput));
-}
-
 void replace_handlers() {
   for (SavedHandler& handler : saved_handlers) {
     handler.previous = platform::get_vector(handler.vector);
