@@ -22,23 +22,16 @@ std::uint8_t upper(std::uint8_t byte) {
 // A tail with neither a carriage return nor a NUL in its 127 bytes ends at
 // the area's end: nothing beyond it is read.
 Text command_tail() {
-  std::uint16_t first = kTailStart;
-  while (first <= kTailEnd && platform::psp_byte(static_cast<std::uint8_t>(first)) == kSpace) {
-    ++first;
-  }
-  std::uint16_t end = first;
-  while (end <= kTailEnd) {
-    const std::uint8_t byte = platform::psp_byte(static_cast<std::uint8_t>(end));
+  std::uint8_t typed[kTailEnd - kTailStart + 1];
+  int length = 0;
+  for (std::uint16_t offset = kTailStart; offset <= kTailEnd; ++offset) {
+    const std::uint8_t byte = platform::psp_byte(static_cast<std::uint8_t>(offset));
     if (byte == kCarriageReturn || byte == 0) break;
-    ++end;
+    typed[length++] = byte;
   }
-  Text tail =
-      Text::with_length(static_cast<std::int16_t>(end - first), __builtin_return_address(0));
-  std::uint8_t* out = tail.bytes_for_writing();
-  for (std::uint16_t offset = first; offset < end; ++offset) {
-    *out++ = upper(platform::psp_byte(static_cast<std::uint8_t>(offset)));
-  }
-  return tail;
+  int first = 0;
+  while (first < length && typed[first] == kSpace) ++first;
+  return upper_case({typed + first, static_cast<std::int16_t>(length - first)});
 }
 
 Text upper_case(const TextView& text) {

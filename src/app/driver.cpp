@@ -14,21 +14,22 @@ namespace {
 
 using runtime::put_line;
 
-void banner() {
-  put_line(rule_line());
-  put_line("      Quorvane Ver 1.0a"_text);
-  put_line("           Battery clock utility"_text);
-  put_line("         (MC146818 Address E0h/E1h)"_text);
-  put_line(rule_line());
-}
+// Two empty lines, then the banner framed by the rule line.
+constexpr const runtime::TextView* kOpening[] = {
+    &""_text,
+    &""_text,
+    &rule_line(),
+    &"      Quorvane Ver 1.0a"_text,
+    &"           Battery clock utility"_text,
+    &"         (MC146818 Address E0h/E1h)"_text,
+    &rule_line(),
+};
 
 }  // namespace
 
 void program_driver() {
   arg_text = trim_left(trim_right(upper_case(command_tail())));
-  put_line(""_text);
-  put_line(""_text);
-  banner();
+  for (const runtime::TextView* line : kOpening) put_line(*line);
   for (;;) {
     clock_report();
     runtime::Text mode = arg_text;

@@ -8,10 +8,6 @@ runtime::Text arg_text;
 runtime::Text date_slots[4];
 runtime::Text time_slots[4];
 
-const runtime::TextView& rule_line() {
-  return " ------------------------------------------"_text;
-}
-
 void clear_program_state() {
   arg_text = runtime::Text();
   for (int slot = 0; slot < 4; ++slot) {

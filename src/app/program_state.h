@@ -11,7 +11,10 @@ extern runtime::Text time_slots[4];
 
 // " ------------------------------------------": frames the banner and ends
 // every report, copy and error message.
-const runtime::TextView& rule_line();
+constexpr const runtime::TextView& rule_line() {
+  using namespace runtime::literals;
+  return " ------------------------------------------"_text;
+}
 
 // Empties every program variable. On DOS start-up does this by zeroing the
 // program's data; a host that runs the program in its own process calls it
