@@ -2,8 +2,6 @@
 
 namespace app {
 
-using namespace runtime::literals;
-
 runtime::Text arg_text;
 runtime::Text date_slots[4];
 runtime::Text time_slots[4];
