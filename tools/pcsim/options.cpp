@@ -113,16 +113,6 @@ struct Setting {
 std::optional<EngineKind> engine_choice;
 bool com_named = false;
 
-// Video state the options collect and apply together once all are read.
-struct VideoChoice {
-  int mode = 3;
-  int rows = 25;
-  int cursor_row = 0;
-  int cursor_column = 0;
-  bool set = false;
-};
-VideoChoice video_choice;
-
 const std::vector<Setting>& settings() {
   static const std::vector<Setting> table = {
       {"--help", nullptr, "show this text",
@@ -224,27 +214,27 @@ const std::vector<Setting>& settings() {
       {"--keys-later", "TEXT", "keys that arrive only after the type-ahead is flushed",
        [](sim::Machine& m, Options&, const std::string& v) { keys(m.dos.keys_after_flush, v); }},
       {"--adapter", "KIND", "video adapter: mda, cga, ega or vga (default vga)",
-       [](sim::Machine& m, Options&, const std::string& v) {
+       [](sim::Machine& m, Options& o, const std::string& v) {
          m.video.adapter = adapter(v);
-         if (m.video.adapter == sim::Adapter::mda && !video_choice.set) video_choice.mode = 7;
-         video_choice.set = true;
+         if (m.video.adapter == sim::Adapter::mda && !o.video.set) o.video.mode = 7;
+         o.video.set = true;
        }},
       {"--mode", "N", "video mode, hex: 0, 1, 2, 3 or 7 (text), others as the adapter allows",
-       [](sim::Machine&, Options&, const std::string& v) {
-         video_choice.mode = number(v, 16, 0, 0x13, "--mode");
-         video_choice.set = true;
+       [](sim::Machine&, Options& o, const std::string& v) {
+         o.video.mode = number(v, 16, 0, 0x13, "--mode");
+         o.video.set = true;
        }},
       {"--rows", "N", "text rows: 25, 43 (EGA, VGA) or 50 (VGA)",
-       [](sim::Machine&, Options&, const std::string& v) {
-         video_choice.rows = number(v, 10, 1, 60, "--rows");
-         video_choice.set = true;
+       [](sim::Machine&, Options& o, const std::string& v) {
+         o.video.rows = number(v, 10, 1, 60, "--rows");
+         o.video.set = true;
        }},
       {"--cursor", "ROW,COL", "the cursor where the command processor left it, 0-based",
-       [](sim::Machine&, Options&, const std::string& v) {
+       [](sim::Machine&, Options& o, const std::string& v) {
          const std::vector<int> f = fields(v, ',', 2, 10, "--cursor");
-         video_choice.cursor_row = f[0];
-         video_choice.cursor_column = f[1];
-         video_choice.set = true;
+         o.video.cursor_row = f[0];
+         o.video.cursor_column = f[1];
+         o.video.set = true;
        }},
       {"--tail-hex", "HEX", "the raw command tail from offset 81h, in hex pairs (with its 0D)",
        [](sim::Machine&, Options& o, const std::string& v) { o.tail = hex_bytes(v); }},
@@ -256,7 +246,6 @@ const std::vector<Setting>& settings() {
 
 bool parse_options(int argc, char** argv, sim::Machine& machine, Options& options,
                    std::string& error) {
-  video_choice = VideoChoice{};
   engine_choice.reset();
   com_named = false;
   options.tail = sim::typed_tail("");
@@ -286,11 +275,11 @@ bool parse_options(int argc, char** argv, sim::Machine& machine, Options& option
     }
     const bool com_found = com_named || std::ifstream(options.com_path).good();
     options.engine = engine_choice.value_or(com_found ? EngineKind::emulated : EngineKind::native);
-    if (video_choice.set) {
-      sim::set_text_mode(machine, static_cast<std::uint8_t>(video_choice.mode),
-                         static_cast<std::uint8_t>(video_choice.rows));
-      sim::place_cursor(machine, static_cast<std::uint8_t>(video_choice.cursor_row),
-                        static_cast<std::uint8_t>(video_choice.cursor_column));
+    if (options.video.set) {
+      sim::set_text_mode(machine, static_cast<std::uint8_t>(options.video.mode),
+                         static_cast<std::uint8_t>(options.video.rows));
+      sim::place_cursor(machine, static_cast<std::uint8_t>(options.video.cursor_row),
+                        static_cast<std::uint8_t>(options.video.cursor_column));
     }
   } catch (const std::exception& bad) {
     error = bad.what();

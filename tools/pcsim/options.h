@@ -13,6 +13,15 @@ namespace pcsim {
 
 enum class EngineKind { native, emulated };
 
+// The video settings, applied together once every option is read.
+struct VideoChoice {
+  int mode = 3;
+  int rows = 25;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  bool set = false;
+};
+
 struct Options {
   bool help = false;
   // Without --engine: the emulated engine when the .COM file exists.
@@ -23,6 +32,7 @@ struct Options {
   std::string png_path;      // where the picture of the final screen goes; empty: none
   std::string font_path = kDefaultFontPath;  // the picture's glyphs
   std::vector<std::uint8_t> tail;            // the PSP's bytes from 81h
+  VideoChoice video;
 };
 
 // Applies the options to `machine`; false with `error` set on a bad option.
