@@ -94,9 +94,7 @@ bool is_console(std::uint16_t handle) {
          (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
 }
 
-// Nothing can stop the console from starting: a display it does not keep gets
-// the console's own mode.
-bool console_start() {
+void console_start() {
   const platform::VideoState video = platform::video_state();
   const std::uint8_t rows = platform::video_rows();
   const platform::CursorState cursor = platform::cursor_state(video.page);
@@ -125,7 +123,6 @@ bool console_start() {
     console.width = console.mode == 1 ? 40 : 80;
     console.height = 25;
   }
-  return true;
 }
 
 void console_end() {

@@ -12,8 +12,9 @@ namespace runtime {
 // the console's input or output. A file, NUL or a printer is not.
 bool is_console(std::uint16_t handle);
 
-// Reads the display and the route; false when the console cannot be set up.
-bool console_start();
+// Reads the display and the route. Nothing can keep the console from
+// starting: a display it does not keep gets the console's own mode.
+void console_start();
 // Puts the cursor back on, after the output, when there was any on the screen.
 void console_end();
 

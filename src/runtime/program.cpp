@@ -151,7 +151,7 @@ void start_program(void (*driver)()) {
   platform::set_break_check(false);
   start_state.break_check_switched = true;
   replace_handlers();
-  if (!console_start()) startup_failure("Error during run-time initialization");
+  console_start();
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
   start_state.output_console = is_console(1);

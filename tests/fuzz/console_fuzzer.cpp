@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::bind_machine(&machine);
   const std::vector<std::string> screen_before = screen_of(machine);
   const Cursor cursor_before = bios_cursor(machine);
-  fuzz::require(runtime::console_start(), [] { return "the console did not start"; });
+  runtime::console_start();
 
   StreamModel stream{g.width, 1, ""};
   ScreenModel screen{g.width,          g.height,

@@ -85,12 +85,12 @@ class Console : public ::testing::Test {
   void start(std::uint8_t mode, std::uint8_t rows, int row, int column) {
     sim::set_text_mode(m, mode, rows);
     sim::place_cursor(m, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
-    ASSERT_TRUE(runtime::console_start());
+    runtime::console_start();
   }
 
   void start_redirected(sim::Device device = sim::Device::file) {
     m.dos.output = device;
-    ASSERT_TRUE(runtime::console_start());
+    runtime::console_start();
   }
 
   // A machine just switched on, bound to the platform.
@@ -271,7 +271,7 @@ TEST_F(Console, OnlyTheConsoleDeviceGetsTheScreen) {
   for (const auto& c : cases) {
     restart();
     m.dos.output = c.device;
-    ASSERT_TRUE(runtime::console_start());
+    runtime::console_start();
     runtime::put_line(view("hello"));
     runtime::console_end();
     EXPECT_EQ(row(0), c.screen ? "hello" : "") << static_cast<int>(c.device);
@@ -284,7 +284,7 @@ TEST_F(Console, TheStreamRouteLeavesTheScreenAlone) {
   sim::set_text_mode(m, 3, 50);
   sim::place_cursor(m, 49, 3);
   m.dos.output = sim::Device::file;
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   const std::size_t requests_at_start = m.dos.requests.size();
   runtime::put_line(view("a"));
   runtime::console_follow_display();
@@ -315,7 +315,7 @@ TEST_F(Console, TheCursorOnTheLastRowScrollsTheWindowOnceBeforeTheFirstOutput) {
   sim::set_text_mode(m, 3, 25);
   number_rows();
   sim::place_cursor(m, 24, 5);
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   EXPECT_EQ(row(0), "row 0");  // nothing moves before the first output
 
   runtime::put_text(view("abc"));
@@ -336,7 +336,7 @@ TEST_F(Console, OutputNeverReachesTheLastRow) {
   sim::set_text_mode(m, 3, 25);
   sim::write_screen_row(m, 24, "status line");
   sim::place_cursor(m, 20, 0);
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   for (int i = 0; i < 30; ++i) runtime::put_line(view("line " + std::to_string(i)));
   runtime::put_text(view(repeated('y', 200)));
   EXPECT_EQ(row(20), "line 29");
@@ -366,7 +366,7 @@ TEST_P(ScreenMode, IsKeptOrReplacedAtTheFirstOutput) {
   m.video.adapter = c.adapter;
   number_rows();
   sim::place_cursor(m, static_cast<std::uint8_t>(c.rows - 1), 2);
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   EXPECT_EQ(requests_named("10/00"), 0);
   EXPECT_EQ(row(0), "row 0");
 
@@ -428,7 +428,7 @@ TEST_F(Console, AModeThatIsNoTextModeGivesWayToTheConsolesOwn) {
     m.memory[sim::kBiosData + sim::kBdaColumns] = c.columns;
     m.memory[sim::kBiosData + sim::kBdaRows] = c.rows_byte;
     sim::place_cursor(m, 10, 10);
-    ASSERT_TRUE(runtime::console_start());
+    runtime::console_start();
     runtime::put_text(view(repeated('x', c.width)));
     runtime::put_text(view("y"));
     EXPECT_EQ(bda_mode(), c.own_mode) << int{c.mode};
@@ -443,7 +443,7 @@ TEST_F(Console, TheCursorIsHiddenFromTheFirstOutputAndRestoredAtTheEnd) {
   sim::set_text_mode(m, 3, 25);
   sim::set_word_at(m, sim::kBiosData + sim::kBdaCursorShape, 0x0D0E);
   sim::place_cursor(m, 3, 7);
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   EXPECT_TRUE(sim::cursor_visible(m));
 
   runtime::put_line(view(""));
@@ -609,7 +609,7 @@ TEST_P(ControlCode, OnTheScreen) {
   number_rows();
   sim::place_cursor(m, static_cast<std::uint8_t>(c.start.row),
                     static_cast<std::uint8_t>(c.start.column));
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   runtime::put_text(view(c.text));
   EXPECT_EQ(rows(4), c.screen);
   EXPECT_EQ(bios_cursor(), c.cursor);
@@ -632,7 +632,7 @@ TEST_F(Console, MovesStayInsideTheWindow) {
   sim::set_text_mode(m, 3, 25);
   sim::write_screen_row(m, 24, "status");
   sim::place_cursor(m, 22, 0);
-  ASSERT_TRUE(runtime::console_start());
+  runtime::console_start();
   runtime::put_text(
       view("\x1F\x1F\x1F"
            "a"));
