@@ -60,27 +60,19 @@ const char* error_message(std::uint8_t number) {
   return "Unprintable error";
 }
 
+// By DOS's critical-error code: write-protected disk, unknown unit, not ready
+// (a drive, or a device that does not answer), unknown command, CRC error,
+// bad request, seek error, unknown medium, sector not found, printer out of
+// paper, write fault, read fault; general failure and anything later is a
+// device I/O error.
 std::uint8_t critical_error_number(bool on_disk, std::uint8_t code) {
-  switch (code) {
-    case 0x00:  // write-protected disk
-      return kPermissionDenied;
-    case 0x01:  // unknown unit
-      return kDeviceUnavailable;
-    case 0x02:  // not ready: a drive, or a device that does not answer
-      return on_disk ? kDiskNotReady : kDeviceTimeout;
-    case 0x04:  // CRC error
-    case 0x06:  // seek error
-    case 0x07:  // unknown medium
-    case 0x08:  // sector not found
-      return kDiskMediaError;
-    case 0x09:  // printer out of paper
-      return kOutOfPaper;
-    case 0x0A:  // write fault
-    case 0x0B:  // read fault
-      return kDeviceFault;
-    default:  // unknown command, bad request, general failure
-      return kDeviceIoError;
-  }
+  static constexpr std::uint8_t kNumbers[] = {
+      kPermissionDenied, kDeviceUnavailable, kDeviceTimeout,  kDeviceIoError,
+      kDiskMediaError,   kDeviceIoError,     kDiskMediaError, kDiskMediaError,
+      kDiskMediaError,   kOutOfPaper,        kDeviceFault,    kDeviceFault,
+  };
+  if (code == 0x02 && on_disk) return kDiskNotReady;
+  return code < sizeof kNumbers ? kNumbers[code] : kDeviceIoError;
 }
 
 void raise_error(std::uint8_t number, Location where) {

@@ -16,14 +16,10 @@ constexpr std::uint32_t kLeastShown = 1000000;  // 10^(kShownDigits - 1)
 // expansion decides.
 constexpr int kKeptDigits = kShownDigits + 1;
 
+// The decimal digits, most significant first, without leading zeros.
 std::uint8_t* write_digits(std::uint32_t magnitude, std::uint8_t* out) {
-  std::uint8_t reversed[10];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<std::uint8_t>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (count > 0) *out++ = reversed[--count];
+  if (magnitude >= 10) out = write_digits(magnitude / 10, out);
+  *out++ = static_cast<std::uint8_t>('0' + magnitude % 10);
   return out;
 }
 

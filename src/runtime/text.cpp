@@ -9,12 +9,6 @@
 namespace runtime {
 namespace {
 
-Text copy_of(const TextView& view, const void* caller) {
-  Text copy = Text::with_length(view.length, caller);
-  if (view.length != 0) __builtin_memcpy(copy.bytes_for_writing(), view.bytes, view.length);
-  return copy;
-}
-
 // The parts end to end; more than the longest text is error 5.
 Text joined(const TextView* const* parts, int count, const void* caller) {
   std::int32_t length = 0;
@@ -27,6 +21,11 @@ Text joined(const TextView* const* parts, int count, const void* caller) {
     out += parts[i]->length;
   }
   return text;
+}
+
+Text copy_of(const TextView& view, const void* caller) {
+  const TextView* const part = &view;
+  return joined(&part, 1, caller);
 }
 
 std::int16_t at_most(std::int16_t count, std::int16_t limit) {
