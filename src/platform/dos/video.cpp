@@ -6,41 +6,42 @@
 namespace platform {
 
 VideoState video_state() {
-  std::uint16_t ax = 0x0F00;
+  std::uint16_t ax;
   std::uint16_t bx;
-  asm volatile("int $0x10" : "+a"(ax), "=b"(bx));
+  asm volatile("movw $0x0F00, %%ax\n\tint $0x10" : "=a"(ax), "=b"(bx));
   return {static_cast<std::uint8_t>(ax), static_cast<std::uint8_t>(ax >> 8),
           static_cast<std::uint8_t>(bx >> 8)};
 }
 
 std::uint8_t video_rows() {
   constexpr std::uint8_t kUnansweredRows = 25;
-  std::uint16_t ax = 0x1130;
   std::uint16_t last_row = 0;  // DL, left alone by a BIOS without the request
   asm volatile(
+      "movw $0x1130, %%ax\n\t"
+      "xorw %%bx, %%bx\n\t"
       "push %%bp\n\t"
       "pushw %%es\n\t"
       "int $0x10\n\t"
       "popw %%es\n\t"
       "pop %%bp"
-      : "+a"(ax), "+d"(last_row)
-      : "b"(static_cast<std::uint16_t>(0))
-      : "cx");
+      : "+d"(last_row)
+      :
+      : "ax", "bx", "cx");
   const std::uint8_t row = static_cast<std::uint8_t>(last_row);
   return row == 0 ? kUnansweredRows : static_cast<std::uint8_t>(row + 1);
 }
 
 bool vga_present() {
   constexpr std::uint8_t kDisplayCombinationAnswered = 0x1A;
-  std::uint16_t ax = 0x1A00;
-  asm volatile("int $0x10" : "+a"(ax) : : "bx");
+  std::uint16_t ax;
+  asm volatile("movw $0x1A00, %%ax\n\tint $0x10" : "=a"(ax) : : "bx");
   return static_cast<std::uint8_t>(ax) == kDisplayCombinationAnswered;
 }
 
 bool ega_present() {
   constexpr std::uint16_t kEgaInformation = 0x0010;  // BL 10h: left as is without an EGA
   std::uint16_t bx = kEgaInformation;
-  asm volatile("int $0x10" : "+b"(bx) : "a"(static_cast<std::uint16_t>(0x1200)) : "cx");
+  asm volatile("movw $0x1200, %%ax\n\tint $0x10" : "+b"(bx) : : "ax", "cx");
   return static_cast<std::uint8_t>(bx) != kEgaInformation;
 }
 
@@ -49,40 +50,40 @@ void set_video_mode(std::uint8_t mode) {
 }
 
 CursorState cursor_state(std::uint8_t page) {
-  std::uint16_t ax = 0x0300;
   std::uint16_t shape;
   std::uint16_t position;
-  asm volatile("int $0x10"
-               : "+a"(ax), "=c"(shape), "=d"(position)
-               : "b"(static_cast<std::uint16_t>(page << 8)));
+  asm volatile("movw $0x0300, %%ax\n\tint $0x10"
+               : "=c"(shape), "=d"(position)
+               : "b"(static_cast<std::uint16_t>(page << 8))
+               : "ax");
   return {static_cast<std::uint8_t>(position >> 8), static_cast<std::uint8_t>(position), shape};
 }
 
 void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-  asm volatile("int $0x10"
+  asm volatile("movw $0x0200, %%ax\n\tint $0x10"
                :
-               : "a"(static_cast<std::uint16_t>(0x0200)),
-                 "b"(static_cast<std::uint16_t>(page << 8)),
-                 "d"(static_cast<std::uint16_t>(row << 8 | column)));
+               : "b"(static_cast<std::uint16_t>(page << 8)),
+                 "d"(static_cast<std::uint16_t>(row << 8 | column))
+               : "ax");
 }
 
 void set_cursor_shape(std::uint16_t shape) {
-  asm volatile("int $0x10" : : "a"(static_cast<std::uint16_t>(0x0100)), "c"(shape));
+  asm volatile("movw $0x0100, %%ax\n\tint $0x10" : : "c"(shape) : "ax");
 }
 
 void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom, std::uint8_t right_column,
                std::uint8_t attribute) {
-  asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-               :
-               : "a"(static_cast<std::uint16_t>(0x0600 | lines)),
-                 "b"(static_cast<std::uint16_t>(attribute << 8)),
+  std::uint16_t ax = lines;
+  asm volatile("movb $0x06, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+               : "+a"(ax)
+               : "b"(static_cast<std::uint16_t>(attribute << 8)),
                  "c"(static_cast<std::uint16_t>(top << 8)),
                  "d"(static_cast<std::uint16_t>(bottom << 8 | right_column)));
 }
 
 void bell() {
-  constexpr std::uint16_t kTeletypeBell = 0x0E07;
-  asm volatile("int $0x10" : : "a"(kTeletypeBell), "b"(static_cast<std::uint16_t>(0)));
+  // Teletype output of the bell character, page 0.
+  asm volatile("movw $0x0E07, %%ax\n\txorw %%bx, %%bx\n\tint $0x10" : : : "ax", "bx");
 }
 
 namespace {
