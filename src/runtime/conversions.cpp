@@ -15,6 +15,29 @@ std::uint32_t hex_digit(std::uint8_t byte) {
   return 16;
 }
 
+// A double given as its high and low words. The high word's significand,
+// shifted so that the units bit lands in bit 0, gives the magnitude; the bits
+// shifted out, with the low word, decide the rounding. Zero and the
+// subnormals have the lowest exponent and give 0; infinities and NaNs have
+// the highest and overflow.
+std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) {
+  const int exponent = static_cast<int>((high >> 20) & 0x7FF) - 1023;
+  // Below 0.5 in magnitude the nearest is 0.
+  if (exponent < -1) return 0;
+  std::uint32_t magnitude = 0x10000;
+  if (exponent <= 15) {
+    const std::uint32_t significand = (high & 0xFFFFF) | 0x100000;
+    const int shift = 20 - exponent;
+    const std::uint32_t fraction = significand & ((1u << shift) - 1);
+    const std::uint32_t half = 1u << (shift - 1);
+    magnitude = significand >> shift;
+    if (fraction > half || (fraction == half && (low != 0 || (magnitude & 1) != 0))) ++magnitude;
+  }
+  const bool negative = (high >> 31) != 0;
+  if (magnitude > (negative ? 0x8000u : 0x7FFFu)) raise_error_from(kOverflow, caller);
+  return static_cast<std::int16_t>(negative ? 0u - magnitude : magnitude);
+}
+
 }  // namespace
 
 [[gnu::noinline]] Text hex_text(std::int32_t value) {
@@ -52,32 +75,23 @@ std::uint32_t hex_digit(std::uint8_t byte) {
   return number;
 }
 
-// Works on the IEEE 754 bit pattern: the significand's top word, shifted so
-// that the units bit lands in bit 0, gives the magnitude; the bits shifted
-// out, with the low word, decide the rounding.
 [[gnu::noinline]] std::int16_t round_to_int16(double value) {
   std::uint64_t bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
-  const std::uint32_t high = static_cast<std::uint32_t>(bits >> 32);
-  const std::uint32_t low = static_cast<std::uint32_t>(bits);
-  const int exponent = static_cast<int>((high >> 20) & 0x7FF) - 1023;
-  // Below 0.5 in magnitude, and for zero and the subnormals, the nearest is 0.
-  if (exponent < -1) return 0;
-  std::uint32_t magnitude = 0x10000;
-  if (exponent <= 15) {
-    const std::uint32_t significand = (high & 0xFFFFF) | 0x100000;
-    const int shift = 20 - exponent;
-    const std::uint32_t fraction = significand & ((1u << shift) - 1);
-    const std::uint32_t half = 1u << (shift - 1);
-    magnitude = significand >> shift;
-    if (fraction > half || (fraction == half && (low != 0 || (magnitude & 1) != 0))) ++magnitude;
-  }
-  const bool negative = (high >> 31) != 0;
-  // Infinities and NaNs have the largest exponent and overflow here too.
-  if (magnitude > (negative ? 0x8000u : 0x7FFFu)) {
-    raise_error_from(kOverflow, __builtin_return_address(0));
-  }
-  return static_cast<std::int16_t>(negative ? 0u - magnitude : magnitude);
+  return nearest(static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits),
+                 __builtin_return_address(0));
+}
+
+// The single's bits moved into a double's high and low words: its exponent
+// rebiased, its fraction below the double's 20 high bits. Zero and the
+// subnormals then still lie far below 0.5, and infinities and NaNs far above
+// 32767, which is all that the rounding asks of them.
+[[gnu::noinline]] std::int16_t round_to_int16(float value) {
+  constexpr std::uint32_t kRebias = (1023 - 127) << 20;
+  std::uint32_t bits;
+  __builtin_memcpy(&bits, &value, sizeof bits);
+  const std::uint32_t high = (bits & 0x80000000u) | (((bits & 0x7FFFFFFFu) >> 3) + kRebias);
+  return nearest(high, bits << 29, __builtin_return_address(0));
 }
 
 }  // namespace runtime

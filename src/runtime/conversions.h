@@ -16,7 +16,8 @@ Text hex_text(std::int32_t value);
 // signed 32-bit one.
 double hex_value(const TextView& text);
 
-// Nearest integer, halves to even.
+// Nearest integer, halves to even; outside -32768 to 32767 an overflow.
 std::int16_t round_to_int16(double value);
+std::int16_t round_to_int16(float value);
 
 }  // namespace runtime

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -218,6 +219,28 @@ TEST(RoundToInt16, AgreesWithTheHostAcrossTheRange) {
   }
 }
 
+// Singles round by the same rule: every one, across the range, with
+// subnormals, infinities and NaNs from their own bit patterns.
+TEST(RoundToInt16, RoundsSinglesAsTheHostDoes) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  std::vector<float> values = {0.0f, -0.0f, 0x1p-149f,   -0x1p-149f,  0x1p-126f,
+                               0.5f, -0.5f, 0.49999997f, 0.50000006f, 2.5f,
+                               3.5f, -2.5f, 9.0f,        7.0f};
+  for (int quarter = -32768 * 4 - 2; quarter < 32768 * 4 - 2; ++quarter) {
+    values.push_back(static_cast<float>(quarter / 4.0));
+  }
+  std::mt19937 random(99);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t bits = random();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::fabs(value) < 32767.5f) values.push_back(value);
+  }
+  for (float value : values) {
+    ASSERT_EQ(runtime::round_to_int16(value), std::nearbyint(value)) << std::hexfloat << value;
+  }
+}
+
 // ---- Overflows: the program ends with a report ----
 
 using testing_support::Ending;
@@ -237,6 +260,11 @@ const OverflowCase kOverflows[] = {
     {"round 1e300", [] { runtime::round_to_int16(1e300); }},
     {"round -inf", [] { runtime::round_to_int16(-std::numeric_limits<double>::infinity()); }},
     {"round NaN", [] { runtime::round_to_int16(std::numeric_limits<double>::quiet_NaN()); }},
+    {"round single 32767.5", [] { runtime::round_to_int16(32767.5f); }},
+    {"round single -32769", [] { runtime::round_to_int16(-32769.0f); }},
+    {"round single 3e38", [] { runtime::round_to_int16(3e38f); }},
+    {"round single inf", [] { runtime::round_to_int16(std::numeric_limits<float>::infinity()); }},
+    {"round single NaN", [] { runtime::round_to_int16(-std::numeric_limits<float>::quiet_NaN()); }},
     {"hex beyond 32 bits", [] { runtime::hex_value("&H100000000"_text); }},
     {"hex nine digits", [] { runtime::hex_value("&H123456789"_text); }},
     {"hex beyond 32 bits after blanks", [] { runtime::hex_value(" \t&hFFFFFFFF0"_text); }},

@@ -1,18 +1,16 @@
-// IEEE 754 conversions on bit patterns, for a machine without a coprocessor:
-// the real-number operations that the program performs at run time. Plain
-// C++, so it runs natively too.
+// IEEE 754 on bit patterns, for a machine without a coprocessor: the one
+// real-number operation that the program performs at run time, a 32-bit
+// integer made a double. Plain C++, so it runs natively too.
 #pragma once
 
 #include <cstdint>
 
 namespace soft_float {
 
-// Single precision (binary32) and double precision (binary64) bit patterns.
-using Single = std::uint32_t;
+// A double-precision (binary64) bit pattern.
 using Double = std::uint64_t;
 
-// Exact: every single and every 32-bit integer is a double.
-Double double_from_single(Single value);
+// Exact: every 32-bit integer is a double.
 Double double_from_int32(std::int32_t value);
 
 }  // namespace soft_float

@@ -6,12 +6,6 @@
 
 namespace {
 
-soft_float::Single bits_of(float value) {
-  soft_float::Single bits;
-  __builtin_memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 double double_of(soft_float::Double bits) {
   double value;
   __builtin_memcpy(&value, &bits, sizeof value);
@@ -21,10 +15,6 @@ double double_of(soft_float::Double bits) {
 }  // namespace
 
 extern "C" {
-
-double __extendsfdf2(float value) {
-  return double_of(soft_float::double_from_single(bits_of(value)));
-}
 
 double __floatsidf(int value) {
   return double_of(soft_float::double_from_int32(value));
