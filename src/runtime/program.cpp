@@ -88,13 +88,6 @@ bool closing() {
   return closing_step != kRunning;
 }
 
-bool input_is_console() {
-  return start_state.input_console;
-}
-bool output_is_console() {
-  return start_state.output_console;
-}
-
 void set_end_action(void (*action)()) {
   end_action = action;
 }

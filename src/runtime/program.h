@@ -25,8 +25,4 @@ enum ExitCode : std::uint8_t {
 // nullptr to clear. It runs first in the closing sequence.
 void set_end_action(void (*action)());
 
-// Whether standard input and standard output are the console, fixed at start-up.
-bool input_is_console();
-bool output_is_console();
-
 }  // namespace runtime
