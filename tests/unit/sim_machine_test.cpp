@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "sim_requests.h"
 
 namespace {
 
-sim::Machine powered_on() {
-  sim::Machine machine;
-  sim::power_on(machine);
-  return machine;
-}
+using testing_support::powered_on;
 
 std::uint8_t psp(sim::Machine& machine, std::uint16_t offset) {
   return sim::byte_at(machine, sim::kProgramSegment, offset);

@@ -4,21 +4,15 @@
 #include <string>
 
 #include "sim/machine.h"
+#include "sim_requests.h"
 
 namespace {
 
-sim::Machine powered_on() {
-  sim::Machine machine;
-  sim::power_on(machine);
-  return machine;
-}
+using testing_support::powered_on;
 
 sim::Registers video(sim::Machine& machine, std::uint16_t ax, std::uint16_t bx = 0,
                      std::uint16_t cx = 0, std::uint16_t dx = 0) {
-  sim::Registers r;
-  r.ax = ax, r.bx = bx, r.cx = cx, r.dx = dx;
-  sim::interrupt(machine, 0x10, r);
-  return r;
+  return testing_support::request(machine, 0x10, ax, bx, cx, dx);
 }
 
 void teletype(sim::Machine& machine, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "runtime/program.h"
 #include "runtime/text_space.h"
 #include "sim/machine.h"
+#include "text_views.h"
 
 namespace {
 
@@ -18,14 +19,8 @@ using runtime::Text;
 using runtime::TextView;
 using namespace runtime::literals;
 
-TextView view_of(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()),
-          static_cast<std::int16_t>(text.size())};
-}
-
-std::string string_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
-}
+using testing_support::string_of;
+using testing_support::view_of;
 
 Text text_of(const std::string& text) {
   return runtime::make_text(view_of(text));
