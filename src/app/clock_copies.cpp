@@ -14,19 +14,23 @@ namespace {
 using runtime::Text;
 using runtime::TextView;
 
-// "&H" before two decimal digits of a DOS text, from `position` on, reads
-// them as the packed-BCD byte.
-Text bcd_source(const TextView& text, std::int16_t position) {
-  return runtime::concat_text("&H"_text, runtime::middle_part(text, position, 2));
-}
+// The registers in the order the chip is written, each with the text its
+// two digits come from and where they stand there: the year is always "90",
+// the month and day come from the DOS date, the hours, minutes and seconds
+// from the DOS time.
+enum Clock : std::uint8_t { kFixedYear, kDosDate, kDosTime };
 
-// Three registers, each from its source text.
-void write_registers(const float (&registers)[3], const Text* sources) {
-  for (int i = 0; i < 3; ++i) rtc::write_register(registers[i], runtime::hex_value(sources[i]));
-}
+struct ChipField {
+  float r;
+  Clock clock;
+  std::int16_t position;
+};
 
-constexpr float kDateRegisters[3] = {rtc::kYear, rtc::kMonth, rtc::kDayOfMonth};
-constexpr float kTimeRegisters[3] = {rtc::kHours, rtc::kMinutes, rtc::kSeconds};
+constexpr ChipField kChipFields[] = {
+    {rtc::kYear, kFixedYear, 1}, {rtc::kMonth, kDosDate, 1},   {rtc::kDayOfMonth, kDosDate, 4},
+    {rtc::kHours, kDosTime, 1},  {rtc::kMinutes, kDosTime, 4}, {rtc::kSeconds, kDosTime, 7},
+};
+constexpr int kDateFields = 3;
 
 }  // namespace
 
@@ -41,17 +45,24 @@ void SETDOS(const TextView& date_text, const TextView& time_text) {
 
 void SETRTC() {
   // Every source text is taken before the first write, so the chip gets the
-  // DOS time as it was read, seconds last.
+  // DOS time as it was read, seconds last. "&H" before two decimal digits
+  // reads them as the packed-BCD byte.
   const Text date = runtime::get_date_text();
   const Text time = runtime::get_time_text();
-  const Text sources[6] = {bcd_source("90"_text, 1), bcd_source(date, 1), bcd_source(date, 4),
-                           bcd_source(time, 1),      bcd_source(time, 4), bcd_source(time, 7)};
+  const TextView* const clocks[] = {&"90"_text, &date.view(), &time.view()};
+  Text sources[6];
+  for (int i = 0; i < 6; ++i) {
+    const ChipField& field = kChipFields[i];
+    sources[i] = runtime::concat_text(
+        "&H"_text, runtime::middle_part(*clocks[field.clock], field.position, 2));
+  }
 
   runtime::put_text("  Set Date & Time to RTC."_text);
   rtc::stop_updates();
-  write_registers(kDateRegisters, sources);
-  runtime::put_text("."_text);
-  write_registers(kTimeRegisters, sources + 3);
+  for (int i = 0; i < 6; ++i) {
+    if (i == kDateFields) runtime::put_text("."_text);
+    rtc::write_register(kChipFields[i].r, runtime::hex_value(sources[i]));
+  }
   rtc::resume_updates();
   runtime::put_line(".Done!"_text);
 }
