@@ -74,6 +74,9 @@ void read_slot(const RegisterLine& line, float slot, float r) {
   }
 }
 
+constexpr const TextView* kDosDate[] = {&date_slots[2].view(), &"-"_text, &date_slots[3].view(),
+                                        &"-"_text, &date_slots[0].view()};
+
 // The argument's length decides the DOS year: none, a mode letter alone, or
 // the letter, any one character and four year characters.
 void judge_argument() {
@@ -83,11 +86,9 @@ void judge_argument() {
     put_number(length);
     end_check();
   }
-  const Text year =
-      length == 6 ? runtime::right_part(arg_text, 4) : runtime::make_text("2023"_text);
-  const TextView* const dos_date[] = {&date_slots[2].view(), &"-"_text, &date_slots[3].view(),
-                                      &"-"_text, &year.view()};
-  date_slots[0] = runtime::concat_texts(dos_date);
+  // Slot 0 takes the year first and then the date text formed around it.
+  date_slots[0] = length == 6 ? runtime::right_part(arg_text, 4) : runtime::make_text("2023"_text);
+  date_slots[0] = runtime::concat_texts(kDosDate);
   if (length == 6) arg_text = runtime::left_part(arg_text, 1);
 }
 
