@@ -66,7 +66,7 @@ const char* error_message(std::uint8_t number) {
 // paper, write fault, read fault; general failure and anything later is a
 // device I/O error.
 std::uint8_t critical_error_number(bool on_disk, std::uint8_t code) {
-  static constexpr std::uint8_t kNumbers[] = {
+  static constexpr ErrorNumber kNumbers[] = {
       kPermissionDenied, kDeviceUnavailable, kDeviceTimeout,  kDeviceIoError,
       kDiskMediaError,   kDeviceIoError,     kDiskMediaError, kDiskMediaError,
       kDiskMediaError,   kOutOfPaper,        kDeviceFault,    kDeviceFault,
