@@ -17,6 +17,7 @@ Text joined(const TextView* const* parts, int count, const void* caller) {
   Text text = Text::with_length(static_cast<std::int16_t>(length), caller);
   std::uint8_t* out = text.bytes_for_writing();
   for (int i = 0; i < count; ++i) {
+    if (parts[i]->length == 0) continue;  // an empty text may hold no bytes at all
     __builtin_memcpy(out, parts[i]->bytes, parts[i]->length);
     out += parts[i]->length;
   }
@@ -47,7 +48,7 @@ Text part_of(const TextView& text, std::int16_t position, std::int16_t count, co
     : Text(copy_of(other, __builtin_return_address(0))) {}
 
 Text::Text(Text&& other) noexcept : view_(other.view_) {
-  other.view_ = ""_text;
+  other.view_ = TextView{nullptr, 0};
 }
 
 [[gnu::noinline]] Text& Text::operator=(const Text& other) {
@@ -58,7 +59,7 @@ Text& Text::operator=(Text&& other) noexcept {
   if (this != &other) {
     if (view_.length != 0) text_space_release(view_.bytes);
     view_ = other.view_;
-    other.view_ = ""_text;
+    other.view_ = TextView{nullptr, 0};
   }
   return *this;
 }

@@ -59,9 +59,9 @@ class Text {
   std::uint8_t* bytes_for_writing() { return const_cast<std::uint8_t*>(view_.bytes); }
 
  private:
-  // Bytes in the text space, or the empty constant: an empty text takes no
-  // block.
-  TextView view_ = ""_text;
+  // Bytes in the text space, or none: an empty text takes no block and is
+  // all zero bits, so global texts and arrays of texts start without code.
+  TextView view_ = {nullptr, 0};
 };
 
 // Copies a view into a new text.

@@ -40,6 +40,8 @@ class TextTest : public ::testing::Test {
 
 // ---- Values ----
 
+// An empty text holds no bytes at all, so it is all zero bits and global
+// texts start empty without code.
 TEST_F(TextTest, EmptyTextsTakeNoBlock) {
   const Text made;
   const Text copied = text_of("");
@@ -47,7 +49,7 @@ TEST_F(TextTest, EmptyTextsTakeNoBlock) {
   const Text joined = runtime::concat_text(made, copied);
   for (const Text* text : {&made, &copied, &cut, &joined}) {
     EXPECT_EQ(text->length(), 0);
-    EXPECT_NE(text->bytes(), nullptr);
+    EXPECT_EQ(text->bytes(), nullptr);
   }
   EXPECT_EQ(runtime::text_space_free(), all_free_);
 }
