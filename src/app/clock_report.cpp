@@ -18,25 +18,26 @@ using runtime::put_text;
 using runtime::Text;
 using runtime::TextView;
 
-// The chip's registers of one report line, read from `first` down by `step`
-// while the number stays at or above `last`, into slots 1 to 3.
+// The chip's registers of one report line: the register numbers, single
+// reals, in the order they are read (9, 8, 7 counting down by 1; 4, 2, 0 by
+// 2), each into the slot whose number, a single real too, counts up from 1.
+// Listed rather than counted, so no real arithmetic is left to run.
 struct RegisterLine {
   const TextView& label;
   Text* slots;
-  float first;
-  float step;
-  float last;
+  float registers[3];
   std::int16_t largest;
   const TextView& wrong;
 };
 
 const RegisterLine kDateRegisters = {
-    "  [DATE] "_text, date_slots, 9, -1, 7, 153, "Wrong RTC Date("_text,
+    "  [DATE] "_text, date_slots, {9, 8, 7}, 153, "Wrong RTC Date("_text,
 };
 // 60h passes the check, 61h does not.
 const RegisterLine kTimeRegisters = {
-    "  [TIME] "_text, time_slots, 4, -2, 0, 96, "Wrong RTC Time("_text,
+    "  [TIME] "_text, time_slots, {4, 2, 0}, 96, "Wrong RTC Time("_text,
 };
+constexpr float kSlotNumbers[3] = {1, 2, 3};
 
 // The message's last part, the rule line and the end.
 [[noreturn]] void end_check() {
@@ -61,17 +62,10 @@ void read_slot(const RegisterLine& line, float slot, float r) {
   }
 }
 
-// Unrolled where it is used, so that the compiler counts the reals itself and
-// no real arithmetic is left to run.
-[[gnu::always_inline]] inline void read_registers(const RegisterLine& line) {
+void read_registers(const RegisterLine& line) {
   put_text(line.label);
   put_text("RTC: "_text);
-  float slot = 0;
-#pragma GCC unroll 4
-  for (float r = line.first; r >= line.last; r += line.step) {
-    slot += 1;
-    read_slot(line, slot, r);
-  }
+  for (int i = 0; i < 3; ++i) read_slot(line, kSlotNumbers[i], line.registers[i]);
 }
 
 constexpr const TextView* kDosDate[] = {&date_slots[2].view(), &"-"_text, &date_slots[3].view(),
