@@ -104,24 +104,24 @@ void console_start() {
   // The stream, and a screen in the console's own mode, start in column 1.
   console.row = 1;
   console.column = 1;
-  if (mode_is_kept(video.mode, rows)) {
-    console.mode = video.mode;
-    console.page = video.page;
-    console.width = video.columns;
-    console.height = rows;
-    const int last_window_row = rows - 1;
-    console.scroll_to_do = cursor.row + 1 >= rows;
-    if (console.on_screen) {
-      console.row = static_cast<std::uint8_t>(cursor.row + 1 < last_window_row ? cursor.row + 1
-                                                                               : last_window_row);
-      console.column = static_cast<std::uint8_t>(cursor.column < video.columns ? cursor.column + 1
-                                                                               : video.columns);
-    }
-  } else {
-    console.mode_to_set = true;
+  console.mode_to_set = !mode_is_kept(video.mode, rows);
+  if (console.mode_to_set) {
     console.mode = own_mode(video);
     console.width = console.mode == 1 ? 40 : 80;
     console.height = 25;
+    return;
+  }
+  console.mode = video.mode;
+  console.page = video.page;
+  console.width = video.columns;
+  console.height = rows;
+  const int last_window_row = rows - 1;
+  console.scroll_to_do = cursor.row + 1 >= rows;
+  if (console.on_screen) {
+    console.row = static_cast<std::uint8_t>(cursor.row + 1 < last_window_row ? cursor.row + 1
+                                                                             : last_window_row);
+    console.column = static_cast<std::uint8_t>(cursor.column < video.columns ? cursor.column + 1
+                                                                             : video.columns);
   }
 }
 
