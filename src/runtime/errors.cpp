@@ -7,8 +7,9 @@
 namespace runtime {
 namespace {
 
-// Each message after its number and ended by a NUL; an empty entry ends the
-// list. One string holds them all, so no table of pointers is needed.
+// Each message after its number and ended by a NUL; the entry with number 0,
+// which no error has, ends the list with the message for a number not in it.
+// One string holds them all, so no table of pointers is needed.
 constexpr char kMessages[] =
     "\x05"
     "Illegal function call\0"
@@ -35,7 +36,9 @@ constexpr char kMessages[] =
     "\x47"
     "Disk not ready\0"
     "\x48"
-    "Disk-media error\0";
+    "Disk-media error\0"
+    "\x00"
+    "Unprintable error";
 
 // Four upper-case hexadecimal digits, leading zeros kept.
 void write_word(std::uint16_t value) {
@@ -52,12 +55,11 @@ void write_word(std::uint16_t value) {
 
 const char* error_message(std::uint8_t number) {
   const char* entry = kMessages;
-  while (*entry != 0) {
-    if (static_cast<std::uint8_t>(*entry++) == number) return entry;
+  while (*entry != 0 && static_cast<std::uint8_t>(*entry) != number) {
     while (*entry++ != 0) {
     }
   }
-  return "Unprintable error";
+  return entry + 1;
 }
 
 // By DOS's critical-error code: write-protected disk, unknown unit, not ready
