@@ -80,8 +80,9 @@ void judge_argument() {
     put_number(length);
     end_check();
   }
-  // Slot 0 takes the year first and then the date text formed around it.
-  date_slots[0] = length == 6 ? runtime::right_part(arg_text, 4) : runtime::make_text("2023"_text);
+  // Slot 0 takes the year first, the last four characters of the argument or
+  // of "2023", and then the date text formed around it.
+  date_slots[0] = runtime::right_part(length == 6 ? arg_text.view() : "2023"_text, 4);
   date_slots[0] = runtime::concat_texts(kDosDate);
   if (length == 6) arg_text = runtime::left_part(arg_text, 1);
 }
