@@ -9,7 +9,7 @@
 namespace runtime {
 namespace {
 
-constexpr std::uint16_t kFirstSupportedDos = 2 * 256 + 10;
+constexpr std::uint8_t kFirstSupportedMinor = 10;  // of DOS 2
 
 struct SavedHandler {
   std::uint8_t vector;
@@ -134,7 +134,8 @@ void start_program(void (*driver)()) {
 
   const platform::DosVersion version = platform::dos_version();
   if (version.major < 2) platform::terminate_without_code();
-  if (version.major * 256 + version.minor < kFirstSupportedDos) {
+  // Below 2.10; past major number 2 every minor number will do.
+  if (version.major == 2 && version.minor < kFirstSupportedMinor) {
     startup_failure("Requires DOS 2.10 or later");
   }
   // The break check goes off before the handlers are replaced: with it on, a
