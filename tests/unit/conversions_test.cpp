@@ -274,16 +274,17 @@ TEST(ConversionOverflow, EndsWithTheOverflowReport) {
   }
 }
 
+// Where the calls below leave their results, so that neither is a tail call
+// that would report the caller's caller.
+volatile std::int16_t rounded;
+
 // The report names the program's call, not a place inside the conversions,
 // so two calls of the same operation report two addresses.
-// The results are used, so neither call is a tail call that would report
-// the caller's caller.
 TEST(ConversionOverflow, TheReportNamesTheCallSite) {
-  static volatile std::int16_t result;
   const std::string first =
-      reported_address(run_program([] { result = runtime::round_to_int16(40000.0); }).output);
+      reported_address(run_program([] { rounded = runtime::round_to_int16(40000.0); }).output);
   const std::string second =
-      reported_address(run_program([] { result = runtime::round_to_int16(50000.0) + 1; }).output);
+      reported_address(run_program([] { rounded = runtime::round_to_int16(50000.0) + 1; }).output);
   EXPECT_EQ(first.size(), 9u);
   EXPECT_NE(first, second);
 }

@@ -30,14 +30,19 @@ Outcome run_with_memory_top(const std::vector<std::uint8_t>& com, std::uint16_t 
 
 TEST(EmulatedMemory, TheEndFollowsTheMemoryGiven) {
   const std::vector<std::uint8_t> com = pcsim::read_com_file(pcsim::built_com_path());
-  // The image and its prefix, in paragraphs: DOS loads no less.
-  const std::uint16_t smallest = sim::kProgramSegment + (com.size() + 0x100 + 15) / 16;
+  // The prefix, the image and the zero word on the stack, in paragraphs: DOS
+  // loads the program into no less.
+  const std::uint16_t smallest = sim::kProgramSegment + (0x100 + com.size() + 2 + 15) / 16;
   std::vector<int> ends;
   for (std::uint16_t top = smallest; top < sim::kProgramSegment + 0x1000; ++top) {
     const Outcome outcome = run_with_memory_top(com, top);
     if (ends.empty() || ends.back() != outcome.exit_code) ends.push_back(outcome.exit_code);
-    if (outcome.exit_code == 255) EXPECT_EQ(outcome.row, "run-time error R6000") << top;
-    if (outcome.exit_code == 3) EXPECT_EQ(outcome.row, "Out of memory") << top;
+    if (outcome.exit_code == 255) {
+      EXPECT_EQ(outcome.row, "run-time error R6000") << top;
+    }
+    if (outcome.exit_code == 3) {
+      EXPECT_EQ(outcome.row, "Out of memory") << top;
+    }
     if (outcome.exit_code == 0) break;
   }
   EXPECT_EQ(ends, (std::vector<int>{255, 3, 0}));
