@@ -1,5 +1,3 @@
-#include <regex>
-
 #include "scenario.h"
 
 namespace scenarios {
@@ -581,8 +579,17 @@ const std::vector<Scenario>& scenario_table() {
 }
 
 std::string mask_locations(std::string text) {
-  static const std::regex location("at address [0-9A-F]{4}:[0-9A-F]{4}");
-  return std::regex_replace(text, location, "at address ####:####");
+  const std::string marker = "at address ";
+  auto is_digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  for (std::size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at + 1)) {
+    const std::size_t start = at + marker.size();
+    if (start + 9 > text.size() || text[start + 4] != ':') continue;
+    bool location = true;
+    for (std::size_t i = 0; i < 9; ++i) location &= i == 4 || is_digit(text[start + i]);
+    if (location) text.replace(start, 9, "####:####");
+  }
+  return text;
 }
 
 }  // namespace scenarios
