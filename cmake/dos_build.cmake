@@ -5,8 +5,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/dos_program.cmake)
 
 file(GLOB DOS_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp
      ${PROJECT_SOURCE_DIR}/src/rtc/*.cpp ${PROJECT_SOURCE_DIR}/src/runtime/*.cpp)
-file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/*.cpp
-     ${PROJECT_SOURCE_DIR}/src/platform/dos/*.S)
+set(DOS_PLATFORM_SOURCES)
+foreach(file dos_services.cpp global_objects.cpp memory_functions.cpp own_handlers.cpp ports.cpp
+             program_memory.cpp soft_float.cpp soft_float_abi.cpp video.cpp handlers.S start.S)
+  list(APPEND DOS_PLATFORM_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/dos/${file})
+endforeach()
 
 # The compiler's own calls (the soft-float routines, memcpy and the like)
 # appear only after link-time optimisation, too late to find definitions

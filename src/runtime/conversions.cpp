@@ -28,8 +28,8 @@ std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) 
   if (exponent <= 15) {
     const std::uint32_t significand = (high & 0xFFFFF) | 0x100000;
     const int shift = 20 - exponent;
-    const std::uint32_t fraction = significand & ((1u << shift) - 1);
-    const std::uint32_t half = 1u << (shift - 1);
+    const std::uint32_t fraction = significand & ((std::uint32_t{1} << shift) - 1);
+    const std::uint32_t half = std::uint32_t{1} << (shift - 1);
     magnitude = significand >> shift;
     if (fraction > half || (fraction == half && (low != 0 || (magnitude & 1) != 0))) ++magnitude;
   }
@@ -87,7 +87,7 @@ std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) 
 // subnormals then still lie far below 0.5, and infinities and NaNs far above
 // 32767, which is all that the rounding asks of them.
 [[gnu::noinline]] std::int16_t round_to_int16(float value) {
-  constexpr std::uint32_t kRebias = (1023 - 127) << 20;
+  constexpr std::uint32_t kRebias = std::uint32_t{1023 - 127} << 20;
   std::uint32_t bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
   const std::uint32_t high = (bits & 0x80000000u) | (((bits & 0x7FFFFFFFu) >> 3) + kRebias);

@@ -1,15 +1,17 @@
 // The emulated engine on tiny hand-assembled .COM programs: what the program
 // finds at entry, how interrupts, flags and ports reach the machine, the
-// program's own handlers, the guards and the counts.
+// program's own handlers, the guards, the 8086's differences and the counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pcsim/engine.h"
+#include "pcsim/options.h"
 #include "sim/machine.h"
 
 namespace {
@@ -98,6 +100,29 @@ class EmulatedEngineTest : public testing::Test {
 
 constexpr std::uint16_t kCarry = 0x0001, kZero = 0x0040, kInterrupts = 0x0200;
 
+pcsim::EmulationSettings on(pcsim::Cpu cpu) {
+  pcsim::EmulationSettings settings;
+  settings.cpu = cpu;
+  return settings;
+}
+
+std::string cpu_text(pcsim::Cpu cpu) {
+  return cpu == pcsim::Cpu::i8086 ? "8086" : "386";
+}
+
+}  // namespace
+
+// Found by argument-dependent lookup, where gtest names a CPU in a parameter.
+namespace pcsim {
+
+void PrintTo(Cpu cpu, std::ostream* out) {
+  *out << cpu_text(cpu);
+}
+
+}  // namespace pcsim
+
+namespace {
+
 // ---- Entry ----
 
 struct EntryCase {
@@ -111,18 +136,20 @@ TEST_P(EntryTest, SegmentsAndStackAreAsDosLeavesThem) {
   machine.dos.top_of_memory = GetParam().top_of_memory;
   const std::uint32_t stack_word = sim::kProgramSegment * 16u + GetParam().stack_pointer;
   sim::set_word_at(machine, stack_word, 0xFFFF);
-  run(program({{kStart, std::vector<std::uint8_t>{
-                            0x8C, 0x0E, 0x00, 0x02,        // mov [0200h], cs
-                            0x8C, 0x1E, 0x02, 0x02,        // mov [0202h], ds
-                            0x8C, 0x06, 0x04, 0x02,        // mov [0204h], es
-                            0x8C, 0x16, 0x06, 0x02,        // mov [0206h], ss
-                            0x89, 0x26, 0x08, 0x02,        // mov [0208h], sp
-                            0x66, 0x89, 0x26, 0x0C, 0x02,  // mov [020Ch], esp
-                            0x58,                          // pop ax
-                            0xA3, 0x0A, 0x02,              // mov [020Ah], ax
-                            0x9C,                          // pushf
-                            0x8F, 0x06, 0x10, 0x02,        // pop word [0210h]
-                        } + kExit}}));
+  run(program({{kStart,
+                std::vector<std::uint8_t>{
+                    0x8C, 0x0E, 0x00, 0x02,        // mov [0200h], cs
+                    0x8C, 0x1E, 0x02, 0x02,        // mov [0202h], ds
+                    0x8C, 0x06, 0x04, 0x02,        // mov [0204h], es
+                    0x8C, 0x16, 0x06, 0x02,        // mov [0206h], ss
+                    0x89, 0x26, 0x08, 0x02,        // mov [0208h], sp
+                    0x66, 0x89, 0x26, 0x0C, 0x02,  // mov [020Ch], esp
+                    0x58,                          // pop ax
+                    0xA3, 0x0A, 0x02,              // mov [020Ah], ax
+                    0x9C,                          // pushf
+                    0x8F, 0x06, 0x10, 0x02,        // pop word [0210h]
+                } + kExit}}),
+      on(pcsim::Cpu::i386));  // the 386, whose ESP has an upper half
 
   EXPECT_EQ(word(0x200), sim::kProgramSegment);
   EXPECT_EQ(word(0x202), sim::kProgramSegment);
@@ -253,13 +280,12 @@ TEST_F(EmulatedEngineTest, PortAccessesReachTheMachineByteByByte) {
 
 // ---- The program's own handlers ----
 
-TEST_F(EmulatedEngineTest, DivideFaultReachesTheProgramsHandler) {
-  run(program({
-      {kStart, set_vector(0x00, 0x0180) +
-                   std::vector<std::uint8_t>{
-                       0x31, 0xDB,  // 0109: xor bx, bx
-                       0xF7, 0xF3,  // 010B: div bx
-                   }},
+// Vector 0 points at the handler at 0180h, which keeps what the CPU pushed
+// (IP at 0200h, CS at 0202h, FLAGS at 0204h) and its own FLAGS (0206h);
+// `code` runs from 0109h, and the word at 1234h is a zero divisor.
+std::vector<std::uint8_t> divide_program(const std::vector<std::uint8_t>& code) {
+  return program({
+      {kStart, set_vector(0x00, 0x0180) + code},
       {0x0180,
        std::vector<std::uint8_t>{
            0x9C,                    // pushf
@@ -268,13 +294,87 @@ TEST_F(EmulatedEngineTest, DivideFaultReachesTheProgramsHandler) {
            0x8F, 0x06, 0x02, 0x02,  // pop word [0202h]: CS
            0x8F, 0x06, 0x04, 0x02,  // pop word [0204h]: FLAGS
        } + kExit},
-  }));
+      {0x1234, {0x00, 0x00}},
+  });
+}
 
-  EXPECT_EQ(word(0x200), 0x010B) << "the faulting instruction";
+struct DivideCase {
+  const char* name;
+  std::vector<std::uint8_t> code;
+  std::uint16_t return_on_386;   // the faulting instruction, or the one after INT 0
+  std::uint16_t return_on_8086;  // the instruction after the faulting one
+};
+
+const DivideCase kDivides[] = {
+    {"div_register",
+     {
+         0x31, 0xDB,  // 0109: xor bx, bx
+         0xF7, 0xF3,  // 010B: div bx
+     },
+     0x010B,
+     0x010D},
+    {"idiv_register",
+     {
+         0x31, 0xDB,  // 0109: xor bx, bx
+         0xF7, 0xFB,  // 010B: idiv bx
+     },
+     0x010B,
+     0x010D},
+    {"div_memory",
+     {
+         0x31, 0xDB,              // 0109: xor bx, bx
+         0xF7, 0xB7, 0x34, 0x12,  // 010B: div word [bx+1234h]
+     },
+     0x010B,
+     0x010F},
+    {"idiv_byte_with_segment",
+     {
+         0x31, 0xDB,                    // 0109: xor bx, bx
+         0x2E, 0xF6, 0xBF, 0x34, 0x12,  // 010B: idiv byte cs:[bx+1234h]
+     },
+     0x010B,
+     0x0110},
+    {"int_0",
+     {
+         0xCD, 0x00,  // 0109: int 0
+     },
+     0x010B,
+     0x010B},
+    {"int_0_after_a_division",
+     {
+         0x31, 0xC0,  // 0109: xor ax, ax
+         0xB3, 0x01,  // 010B: mov bl, 1
+         0xF6, 0xF3,  // 010D: div bl
+         0xCD, 0x00,  // 010F: int 0
+     },
+     0x0111,
+     0x0111},
+};
+
+void PrintTo(const DivideCase& divide, std::ostream* out) {
+  *out << divide.name;
+}
+
+class DivideFaultTest : public EmulatedEngineTest,
+                        public testing::WithParamInterface<std::tuple<DivideCase, pcsim::Cpu>> {};
+
+TEST_P(DivideFaultTest, ReachesTheProgramsHandler) {
+  const auto& [divide, cpu] = GetParam();
+  run(divide_program(divide.code), on(cpu));
+
+  EXPECT_EQ(word(0x200), cpu == pcsim::Cpu::i8086 ? divide.return_on_8086 : divide.return_on_386);
   EXPECT_EQ(word(0x202), sim::kProgramSegment);
   EXPECT_NE(word(0x204) & kInterrupts, 0) << "the flags before the fault";
   EXPECT_EQ(word(0x206) & kInterrupts, 0) << "interrupts off in the handler";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Divisions, DivideFaultTest,
+    testing::Combine(testing::ValuesIn(kDivides),
+                     testing::Values(pcsim::Cpu::i386, pcsim::Cpu::i8086)),
+    [](const testing::TestParamInfo<std::tuple<DivideCase, pcsim::Cpu>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_on_" + cpu_text(std::get<1>(info.param));
+    });
 
 TEST_F(EmulatedEngineTest, SoftwareInterruptReachesTheProgramsHandlerAndReturns) {
   run(program({
@@ -380,7 +480,8 @@ const FailureCase kFailures[] = {
      "unknown request INT 21h AH=FFh"},
     {"interrupt_without_handler", program({{kStart, {0xCD, 0x60}}}), "unknown request INT 60h"},
     {"halt", program({{kStart, {0xF4}}}), "without ending through DOS"},
-    {"invalid_instruction", program({{kStart, {0x0F, 0x0B}}}), "the emulated CPU stopped at"},
+    // mov cs, ax: an 8086 instruction, so no guard refuses it, and invalid on the 386.
+    {"invalid_instruction", program({{kStart, {0x8E, 0xC8}}}), "the emulated CPU stopped at"},
     {"critical_error_without_handler",
      program({{kStart, {0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x01, 0x00, 0xCD, 0x21}}}),
      "vector 24h points to 0116:1090, outside the program"},
@@ -414,6 +515,185 @@ INSTANTIATE_TEST_SUITE_P(Failures, GuardTest, testing::ValuesIn(kFailures),
 TEST_F(EmulatedEngineTest, ImageLargerThanTheMemoryGivenIsRefused) {
   machine.dos.top_of_memory = sim::kProgramSegment + 0x10;  // 256 bytes: the PSP alone
   EXPECT_NE(failure_of(kExit).find("does not fit the memory DOS gives"), std::string::npos);
+}
+
+// ---- The 8086 ----
+
+std::vector<std::uint8_t> then_exit(const std::vector<std::uint8_t>& code) {
+  return program({{kStart, code + kExit}});
+}
+
+const std::vector<std::uint8_t> kPushEightWords = {0x50, 0x50, 0x50, 0x50,
+                                                   0x50, 0x50, 0x50, 0x50};  // push ax (8x)
+const std::vector<std::uint8_t> kPortAndBuffer = {
+    0xBA, 0x80, 0x00,  // mov dx, 80h
+    0xBE, 0x00, 0x03,  // mov si, 0300h
+    0xBF, 0x00, 0x03,  // mov di, 0300h
+};
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::uint8_t> image;
+  const char* refusal;  // on the 8086: the instruction's bytes and address
+  const char* on_386;   // on the 386: a part of the failure's message, or "no failure"
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) {
+  *out << refused.name;
+}
+
+const RefusedCase kRefused[] = {
+    {"0F_movzx", then_exit({0x0F, 0xB6, 0xC0}), "(0F B6 C0) at 1000:0100", "no failure"},
+    {"60_pusha", then_exit({0x60}), "(60) at 1000:0100", "no failure"},
+    {"61_popa", then_exit(kPushEightWords + std::vector<std::uint8_t>{0x61}), "(61) at 1000:0108",
+     "no failure"},
+    {"62_bound",
+     program(
+         {{kStart, std::vector<std::uint8_t>{0x62, 0x06, 0x00, 0x02} + kExit},  // bound ax, [0200h]
+          {0x0200, {0x00, 0x80, 0xFF, 0x7F}}}),
+     "(62 06 00 02) at 1000:0100", "no failure"},
+    // ARPL does not exist in real mode: the emulator knows no length for it.
+    {"63_arpl", then_exit({0x63, 0xC0}), "(63) at 1000:0100",
+     "the emulated CPU stopped at 1000:0100"},
+    {"64_fs", then_exit({0x64, 0x8B, 0x07}), "(64 8B 07) at 1000:0100", "no failure"},
+    {"65_gs", then_exit({0x65, 0xA1, 0x00, 0x02}), "(65 A1 00 02) at 1000:0100", "no failure"},
+    {"66_operand_size", then_exit({0x66, 0x40}), "(66 40) at 1000:0100", "no failure"},
+    {"67_address_size", then_exit({0x67, 0x8D, 0x00}), "(67 8D 00) at 1000:0100", "no failure"},
+    {"66_after_a_segment", then_exit({0x2E, 0x66, 0xA1, 0x00, 0x02}),
+     "(2E 66 A1 00 02) at 1000:0100", "no failure"},
+    {"67_after_two_segments", then_exit({0x26, 0x36, 0x67, 0x8D, 0x00}),
+     "(26 36 67 8D 00) at 1000:0100", "no failure"},
+    {"68_push_word", then_exit({0x68, 0x34, 0x12}), "(68 34 12) at 1000:0100", "no failure"},
+    {"69_imul_word", then_exit({0x69, 0xC0, 0x03, 0x00}), "(69 C0 03 00) at 1000:0100",
+     "no failure"},
+    {"6A_push_byte", then_exit({0x6A, 0x05}), "(6A 05) at 1000:0100", "no failure"},
+    {"6B_imul_byte", then_exit({0x6B, 0xC0, 0x03}), "(6B C0 03) at 1000:0100", "no failure"},
+    {"6C_insb", then_exit(kPortAndBuffer + std::vector<std::uint8_t>{0x6C}), "(6C) at 1000:0109",
+     "no failure"},
+    {"6D_insw", then_exit(kPortAndBuffer + std::vector<std::uint8_t>{0x6D}), "(6D) at 1000:0109",
+     "no failure"},
+    {"6E_outsb", then_exit(kPortAndBuffer + std::vector<std::uint8_t>{0x6E}), "(6E) at 1000:0109",
+     "no failure"},
+    {"6F_outsw", then_exit(kPortAndBuffer + std::vector<std::uint8_t>{0x6F}), "(6F) at 1000:0109",
+     "no failure"},
+    {"C0_shift_byte", then_exit({0xC0, 0xE0, 0x03}), "(C0 E0 03) at 1000:0100", "no failure"},
+    {"C1_shift_word", then_exit({0xC1, 0xE0, 0x03}), "(C1 E0 03) at 1000:0100", "no failure"},
+    {"C8_enter", then_exit({0xC8, 0x04, 0x00, 0x00}), "(C8 04 00 00) at 1000:0100", "no failure"},
+    {"C9_leave", then_exit({0x89, 0xE5, 0xC9}), "(C9) at 1000:0102", "no failure"},  // mov bp, sp
+};
+
+class RefusedOn8086Test : public EmulatedEngineTest,
+                          public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedOn8086Test, RunFailsNamingTheInstruction) {
+  const std::string message = failure_of(GetParam().image, on(pcsim::Cpu::i8086));
+
+  EXPECT_NE(message.find(std::string("not an 8086 instruction ") + GetParam().refusal),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(machine.dos.ended);
+}
+
+TEST_P(RefusedOn8086Test, RunGoesOnOnThe386) {
+  const std::string message = failure_of(GetParam().image, on(pcsim::Cpu::i386));
+
+  EXPECT_NE(message.find(GetParam().on_386), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, RefusedOn8086Test, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The neighbours of the refused encodings, and every 8086 prefix.
+TEST_F(EmulatedEngineTest, NeighboursOfTheRefusedEncodingsRunOnThe8086) {
+  const std::string message =
+      failure_of(then_exit({
+                     0x0E,                                // push cs
+                     0x1F,                                // pop ds
+                     0x50,                                // push ax
+                     0x5F,                                // pop di
+                     0x70, 0x00,                          // jo $+2
+                     0x7F, 0x00,                          // jg $+2
+                     0xBF, 0x00, 0x03,                    // mov di, 0300h
+                     0xC6, 0x06, 0x00, 0x02, 0x01,        // mov byte [0200h], 1
+                     0xC7, 0x06, 0x02, 0x02, 0x34, 0x12,  // mov word [0202h], 1234h
+                     0xD1, 0xE0,                          // shl ax, 1
+                     0xD3, 0xE0,                          // shl ax, cl
+                     0x26, 0xA1, 0x00, 0x02,              // mov ax, es:[0200h]
+                     0x2E, 0xA1, 0x00, 0x02,              // mov ax, cs:[0200h]
+                     0x36, 0xA1, 0x00, 0x02,              // mov ax, ss:[0200h]
+                     0x3E, 0xA1, 0x00, 0x02,              // mov ax, ds:[0200h]
+                     0xF0, 0xFF, 0x06, 0x00, 0x02,        // lock inc word [0200h]
+                     0x31, 0xC9,                          // xor cx, cx
+                     0xF3, 0xAA,                          // rep stosb
+                     0xF2, 0xAE,                          // repne scasb
+                     0xE8, 0x00, 0x00,                    // call $+3
+                     0x5B,                                // pop bx
+                 }),
+                 on(pcsim::Cpu::i8086));
+
+  EXPECT_EQ(message, "no failure");
+  EXPECT_EQ(word(0x200), 2);
+}
+
+TEST_F(EmulatedEngineTest, X87GuardAppliesOnThe8086Too) {
+  const std::string message = failure_of(then_exit({0x66, 0xDB, 0xE3}), on(pcsim::Cpu::i8086));
+
+  EXPECT_NE(message.find("x87 instruction (66 DB E3) at 1000:0100"), std::string::npos) << message;
+}
+
+// ---- The --cpu option ----
+
+struct CpuOptionCase {
+  std::vector<std::string> arguments;
+  const char* error;  // empty: accepted
+  pcsim::Cpu cpu;
+};
+
+class CpuOptionTest : public testing::TestWithParam<CpuOptionCase> {};
+
+TEST_P(CpuOptionTest, ChoosesTheEmulatedCpu) {
+  std::vector<std::string> arguments = {"pcsim"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  sim::Machine machine;
+  pcsim::Options options;
+  // The other CPU, so that only the option can make it right.
+  options.emulation.cpu =
+      GetParam().cpu == pcsim::Cpu::i8086 ? pcsim::Cpu::i386 : pcsim::Cpu::i8086;
+  std::string error;
+
+  const bool parsed =
+      pcsim::parse_options(static_cast<int>(argv.size()), argv.data(), machine, options, error);
+
+  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(parsed, error.empty());
+  if (parsed) {
+    EXPECT_EQ(options.emulation.cpu, GetParam().cpu);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CpuOptionTest,
+    testing::Values(CpuOptionCase{{"--cpu", "8086"}, "", pcsim::Cpu::i8086},
+                    CpuOptionCase{{"--cpu", "386"}, "", pcsim::Cpu::i386},
+                    CpuOptionCase{{"--cpu", "8086", "--cpu", "386"}, "", pcsim::Cpu::i386},
+                    CpuOptionCase{{"--cpu", "286"}, "unknown CPU '286'", pcsim::Cpu::i386},
+                    CpuOptionCase{{"--cpu", "i8086"}, "unknown CPU 'i8086'", pcsim::Cpu::i386},
+                    CpuOptionCase{{"--cpu"}, "--cpu needs 8086|386", pcsim::Cpu::i386}));
+
+TEST(CpuOption, HelpListsItWithItsDefault) {
+  const std::string expected = "--cpu 8086|386";
+  const std::string help = pcsim::usage();
+  const std::size_t line = help.find(expected);
+
+  ASSERT_NE(line, std::string::npos) << help;
+  const std::string text = help.substr(line, help.find('\n', line) - line);
+  EXPECT_NE(text.find("(default " + cpu_text(pcsim::EmulationSettings{}.cpu) + ")"),
+            std::string::npos)
+      << text;
 }
 
 // ---- Counts ----

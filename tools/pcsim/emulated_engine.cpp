@@ -29,12 +29,12 @@ constexpr std::uint32_t kStartFlags = 0x0202;  // interrupts on
 struct CloseCpu {
   void operator()(uc_engine* cpu) const { uc_close(cpu); }
 };
-using Cpu = std::unique_ptr<uc_engine, CloseCpu>;
+using OpenCpu = std::unique_ptr<uc_engine, CloseCpu>;
 
-Cpu open_cpu(sim::Machine& machine) {
+OpenCpu open_cpu(sim::Machine& machine) {
   uc_engine* cpu = nullptr;
   check(uc_open(UC_ARCH_X86, UC_MODE_16, &cpu), "opening the CPU emulator");
-  Cpu owned(cpu);
+  OpenCpu owned(cpu);
   check(uc_mem_map_ptr(cpu, 0, sim::kMemorySize, UC_PROT_ALL, machine.memory.data()),
         "mapping the machine's memory");
   check(uc_mem_map_ptr(cpu, sim::kMemorySize, kWrapAround, UC_PROT_ALL, machine.memory.data()),
@@ -107,7 +107,7 @@ void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_im
   if (settings.profile) counted.by_offset.assign(kSegmentSize, 0);
 
   load_program(machine, com_image);
-  Cpu cpu = open_cpu(machine);
+  OpenCpu cpu = open_cpu(machine);
   emulated::Run run{cpu.get(), machine, settings, counted};
   set_start_registers(cpu.get(), stack_top(machine));
   emulated::hook_instructions(run);

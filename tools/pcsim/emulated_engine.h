@@ -29,6 +29,10 @@ struct Run {
   // The previous instruction's address: the emulator reports every round of
   // a repeated string instruction, and the count takes only the first.
   std::uint64_t previous_address = ~std::uint64_t{0};
+  // Its size in bytes, and whether it is a DIV or IDIV: an 8086 returns from
+  // a divide fault past the instruction.
+  std::uint16_t previous_size = 0;
+  bool previous_divides = false;
   // The instruction count when the last interrupt had been served.
   std::uint64_t instructions_at_last_interrupt = 0;
 };

@@ -1,6 +1,7 @@
 // Every instruction before it runs: counted, checked against the step limit,
 // and refused when it is an x87 instruction, since the program must run on
-// machines without a math coprocessor.
+// machines without a math coprocessor, and with Cpu::i8086 when it needs a
+// later processor than the 8086.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,6 +18,9 @@ constexpr std::uint8_t kWait = 0x9B;         // waits for the coprocessor
 constexpr std::uint8_t kFirstEscape = 0xD8;  // D8h to DFh: coprocessor instructions
 constexpr std::uint8_t kLastEscape = 0xDF;
 constexpr std::size_t kLongestInstruction = 15;
+constexpr std::uint8_t kDivideByte = 0xF6;  // F6h and F7h with reg 6 (DIV) or 7 (IDIV)
+constexpr std::uint8_t kDivideWord = 0xF7;
+constexpr std::uint8_t kFirstDivideReg = 6;
 
 bool is_prefix(std::uint8_t byte) {
   switch (byte) {
@@ -43,16 +47,20 @@ struct Instruction {
   bool repeated = false;
 };
 
+// The emulator gives no usable size for an instruction it cannot decode
+// (one longer than any instruction); its known bytes are then the prefixes
+// and the opcode.
 Instruction fetch(const sim::Machine& machine, std::uint64_t address, std::uint32_t size) {
   Instruction instruction;
-  instruction.size = std::min<std::size_t>(size, kLongestInstruction);
-  for (std::size_t i = 0; i < instruction.size; ++i)
+  for (std::size_t i = 0; i < kLongestInstruction; ++i)
     instruction.bytes[i] = machine.memory[(address + i) % sim::kMemorySize];
-  while (instruction.opcode < instruction.size &&
+  while (instruction.opcode < kLongestInstruction &&
          is_prefix(instruction.bytes[instruction.opcode])) {
     const std::uint8_t prefix = instruction.bytes[instruction.opcode++];
     if (prefix == kRepeatWhileEqual || prefix == kRepeatWhileNotEqual) instruction.repeated = true;
   }
+  instruction.size =
+      size <= kLongestInstruction ? size : std::min(instruction.opcode + 1, kLongestInstruction);
   return instruction;
 }
 
@@ -60,6 +68,33 @@ bool is_x87(const Instruction& instruction) {
   if (instruction.opcode >= instruction.size) return false;
   const std::uint8_t opcode = instruction.bytes[instruction.opcode];
   return opcode == kWait || (opcode >= kFirstEscape && opcode <= kLastEscape);
+}
+
+// The 386's segment and size prefixes, which an 8086 lacks.
+bool is_later_prefix(std::uint8_t byte) {
+  return byte >= 0x64 && byte <= 0x67;
+}
+
+// Opcodes that a later processor added and that an 8086 runs as something
+// else: 0Fh (POP CS), 60h-6Fh (the conditional jumps' aliases), C0h, C1h
+// (RET's) and C8h, C9h (RETF's).
+bool is_later_opcode(std::uint8_t opcode) {
+  return opcode == 0x0F || (opcode >= 0x60 && opcode <= 0x6F) || opcode == 0xC0 || opcode == 0xC1 ||
+         opcode == 0xC8 || opcode == 0xC9;
+}
+
+bool needs_later_cpu(const Instruction& instruction) {
+  const auto prefixes = instruction.bytes.begin();
+  if (std::any_of(prefixes, prefixes + instruction.opcode, is_later_prefix)) return true;
+  return instruction.opcode < instruction.size &&
+         is_later_opcode(instruction.bytes[instruction.opcode]);
+}
+
+bool divides(const Instruction& instruction) {
+  if (instruction.opcode + 1 >= instruction.size) return false;
+  const std::uint8_t opcode = instruction.bytes[instruction.opcode];
+  const int reg = (instruction.bytes[instruction.opcode + 1] >> 3) & 7;
+  return (opcode == kDivideByte || opcode == kDivideWord) && reg >= kFirstDivideReg;
 }
 
 std::string bytes_text(const Instruction& instruction) {
@@ -88,9 +123,14 @@ void on_instruction(uc_engine*, std::uint64_t address, std::uint32_t size, void*
     const bool next_round = instruction.repeated && address == run.previous_address;
     run.previous_address = address;
     if (next_round) return;
+    run.previous_size = static_cast<std::uint16_t>(instruction.size);
+    run.previous_divides = divides(instruction);
     if (is_x87(instruction))
       throw sim::Failure("x87 instruction (" + bytes_text(instruction) + ") at " +
                          code_address(run.cpu) + ": the program must run without a coprocessor");
+    if (run.settings.cpu == Cpu::i8086 && needs_later_cpu(instruction))
+      throw sim::Failure("not an 8086 instruction (" + bytes_text(instruction) + ") at " +
+                         code_address(run.cpu) + ": the program must run on an 8086 or 8088");
     count(run, address);
     if (run.stats.instructions > run.settings.step_limit)
       throw sim::Failure("the program is still running after the step limit of " +

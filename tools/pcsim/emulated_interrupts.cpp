@@ -14,6 +14,7 @@ constexpr std::uint32_t kZeroFlag = 0x0040;
 constexpr std::uint32_t kTrapFlag = 0x0100;
 constexpr std::uint32_t kInterruptFlag = 0x0200;
 
+constexpr std::uint8_t kDivideFault = 0x00;
 constexpr std::uint8_t kDos = 0x21;
 constexpr std::uint8_t kFlushAndRead = 0x0C;
 // The closing prompt's pause counts down 200 x 1000 rounds, at least one
@@ -30,14 +31,13 @@ bool is_own_handler(const FarPointer& vector) {
   return vector.segment == sim::kProgramSegment;
 }
 
-// As the CPU enters a handler: FLAGS, CS and IP pushed (IP of the next
-// instruction after INT n, of the faulting one after a fault), interrupts
-// and single-stepping off.
-void enter_handler(Run& run, const FarPointer& vector) {
+// As the CPU enters a handler: FLAGS, CS and `return_offset` pushed,
+// interrupts and single-stepping off.
+void enter_handler(Run& run, const FarPointer& vector, std::uint16_t return_offset) {
   const std::uint32_t flags = read_flags(run.cpu);
   push_word(run, static_cast<std::uint16_t>(flags));
   push_word(run, read_register(run.cpu, UC_X86_REG_CS));
-  push_word(run, read_register(run.cpu, UC_X86_REG_IP));
+  push_word(run, return_offset);
   write_flags(run.cpu, flags & ~(kInterruptFlag | kTrapFlag));
   write_register(run.cpu, UC_X86_REG_CS, vector.segment);
   write_register(run.cpu, UC_X86_REG_IP, vector.offset);
@@ -104,13 +104,23 @@ std::string raising_instruction(Run& run) {
   return far_pointer_text({segment, offset});
 }
 
+// Where the handler returns: the emulator stands past INT n, and at the
+// faulting instruction after a fault; an 8086 returns from a divide fault
+// past the DIV or IDIV. INT 0 as an instruction is not one.
+std::uint16_t return_offset(const Run& run, std::uint8_t number) {
+  const std::uint16_t ip = read_register(run.cpu, UC_X86_REG_IP);
+  if (run.settings.cpu == Cpu::i8086 && number == kDivideFault && run.previous_divides)
+    return static_cast<std::uint16_t>(ip + run.previous_size);
+  return ip;
+}
+
 void take_interrupt(Run& run, std::uint32_t number) {
   if (number > 0xFF)
     throw sim::Failure("the emulated CPU raised exception " + std::to_string(number));
   const auto vector_number = static_cast<std::uint8_t>(number);
   const FarPointer vector = interrupt_vector(run.machine, vector_number);
   if (is_own_handler(vector)) {
-    enter_handler(run, vector);
+    enter_handler(run, vector, return_offset(run, vector_number));
   } else {
     serve(run, vector_number);
   }
@@ -165,8 +175,7 @@ std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_
   write_register(run.cpu, UC_X86_REG_BP, 0);
   write_register(run.cpu, UC_X86_REG_SI, 0);
   write_register(run.cpu, UC_X86_REG_CS, kDosReturnAddress.segment);
-  write_register(run.cpu, UC_X86_REG_IP, kDosReturnAddress.offset);
-  enter_handler(run, vector);
+  enter_handler(run, vector, kDosReturnAddress.offset);
   check(uc_emu_start(run.cpu, vector.linear(), kDosReturnAddress.linear(), 0, 0),
         "running the critical-error handler");
   rethrow_hook_failure(run);

@@ -14,7 +14,14 @@ namespace pcsim {
 // machine's DOS says how); throws sim::Failure when the run cannot go on.
 void run_native(sim::Machine& machine);
 
+// The processor of the emulated PC. The CPU emulator is a 386 in real mode;
+// with i8086 a run refuses the instructions that an 8086 or 8088 lacks and
+// returns from a divide fault as they do (docs/unicorn-vs-8088.md).
+enum class Cpu { i8086, i386 };
+
 struct EmulationSettings {
+  // The processor that QUORVANE.COM is built for.
+  Cpu cpu = Cpu::i386;
   // Instructions after which a run counts as runaway and fails. The closing
   // prompt's pause alone takes some 400,000.
   std::uint64_t step_limit = 10'000'000;
@@ -40,7 +47,8 @@ struct EmulationStats {
 // does DOS's call of the critical-error handler. Returns once the program
 // has ended through DOS; throws sim::Failure when the run cannot go on (an
 // x87 instruction, the step limit, an unknown request, a key that never
-// comes, a fault of the emulated CPU).
+// comes, a fault of the emulated CPU, and with Cpu::i8086 an instruction
+// that needs a later processor).
 void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_image,
                   const EmulationSettings& settings = {}, EmulationStats* stats = nullptr);
 

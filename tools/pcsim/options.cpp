@@ -101,6 +101,16 @@ EngineKind engine_kind(const std::string& text) {
   throw BadOption("unknown engine '" + text + "'");
 }
 
+Cpu cpu_kind(const std::string& text) {
+  if (text == "8086") return Cpu::i8086;
+  if (text == "386") return Cpu::i386;
+  throw BadOption("unknown CPU '" + text + "'");
+}
+
+std::string cpu_name(Cpu cpu) {
+  return cpu == Cpu::i8086 ? "8086" : "386";
+}
+
 struct Setting {
   const char* name;
   const char* argument;  // nullptr: a flag
@@ -126,6 +136,10 @@ const std::vector<Setting>& settings() {
          o.com_path = v;
          com_named = true;
        }},
+      {"--cpu", "8086|386",
+       "the emulated CPU; 8086 refuses later CPUs' instructions (default " +
+           cpu_name(EmulationSettings{}.cpu) + ")",
+       [](sim::Machine&, Options& o, const std::string& v) { o.emulation.cpu = cpu_kind(v); }},
       {"--steps", "N",
        "the emulated run fails after N instructions (default " +
            std::to_string(EmulationSettings{}.step_limit) + ")",

@@ -1,0 +1,55 @@
+# The route from C++ to 8086 assembly: clang compiles for the MSP430 (a
+# 16-bit target LLVM has), llvm-link and opt make one module optimised for
+# size, llc writes its MSP430 assembly and msp430-to-8086 turns that into
+# NASM source for the 8086.
+find_program(MSP430_CLANG NAMES clang++-14 clang++ REQUIRED)
+find_program(LLVM_LINK NAMES llvm-link-14 llvm-link REQUIRED)
+find_program(LLVM_OPT NAMES opt-14 opt REQUIRED)
+find_program(LLVM_LLC NAMES llc-14 llc REQUIRED)
+find_program(NASM NAMES nasm REQUIRED)
+
+# Static destructors would register at start-up; a DOS program ends through
+# DOS, which takes its memory back, so they are not kept.
+set(MSP430_CXX_FLAGS
+    --target=msp430 -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
+    -fno-threadsafe-statics -fno-c++-static-destructors -Wall -Wextra -Werror=return-type
+    -I${PROJECT_SOURCE_DIR}/src -isystem ${PROJECT_SOURCE_DIR}/src/platform/dos/include)
+
+# msp430_to_8086(OUTPUT asm DIRECTORY dir SOURCES ...): OUTPUT is the NASM
+# source of the whole module, built in DIRECTORY.
+function(msp430_to_8086)
+  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY" "SOURCES" ${ARGN})
+  set(modules)
+  foreach(source ${ROUTE_SOURCES})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(REPLACE "/" "_" stem ${relative})
+    set(raw ${ROUTE_DIRECTORY}/ir/${stem}.raw.ll)
+    set(module ${ROUTE_DIRECTORY}/ir/${stem}.ll)
+    add_custom_command(
+      OUTPUT ${module}
+      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -emit-llvm -S -MD -MF ${raw}.d -o ${raw}
+              ${source}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${raw} -DOUTPUT=${module} -P
+              ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake
+      DEPFILE ${raw}.d
+      COMMENT "Compiling ${relative} for the MSP430"
+      VERBATIM)
+    list(APPEND modules ${module})
+  endforeach()
+  set(assembly ${ROUTE_DIRECTORY}/module.s)
+  add_custom_command(
+    OUTPUT ${assembly}
+    COMMAND ${LLVM_LINK} -S -o ${ROUTE_DIRECTORY}/module.ll ${modules}
+    COMMAND ${LLVM_OPT} -Oz -S -o ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
+    COMMAND ${LLVM_LLC} -o ${assembly} ${ROUTE_DIRECTORY}/module.opt.ll
+    DEPENDS ${modules}
+    COMMENT "Linking and optimising the MSP430 module in ${ROUTE_DIRECTORY}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${ROUTE_OUTPUT}
+    COMMAND msp430-to-8086 ${assembly} ${ROUTE_OUTPUT}
+    DEPENDS msp430-to-8086 ${assembly}
+    COMMENT "Translating the MSP430 module into 8086 assembly"
+    VERBATIM)
+endfunction()

@@ -1,0 +1,79 @@
+; The program's own interrupt handlers. A divide fault or an overflow trap
+; in the program becomes a run-time error report at the faulting
+; instruction; a DOS critical error is only recorded, for the runtime to
+; report after the DOS request has returned, because DOS may not be called
+; from in here.
+
+section .text
+
+DIVISION_BY_ZERO equ 11
+OVERFLOW equ 6
+
+; An 8086 or 8088 pushes the address after a faulting DIV, a 286 and later
+; the DIV's own. Every DIV of the program is a two-byte register form listed
+; in arithmetic_divide_instructions, so the address after one is moved back
+; to it, and the report names the DIV on every processor.
+dos_divide_fault_handler:
+	mov al, DIVISION_BY_ZERO
+	pop dx                          ; IP as the processor pushed it
+	mov bx, arithmetic_divide_instructions
+.next:
+	mov cx, [cs:bx]
+	jcxz report_fault
+	inc bx
+	inc bx
+	add cx, 2
+	cmp cx, dx
+	jne .next
+	dec dx
+	dec dx
+	jmp report_fault
+
+; INTO traps after the instruction, on every processor.
+dos_overflow_handler:
+	mov al, OVERFLOW
+	pop dx
+
+; The fault came from the program's own code, so SS:SP is its stack; the
+; report never returns here, so the rest of the interrupt frame (CS, FLAGS)
+; is dropped.
+report_fault:
+	pop bx
+	pop bx
+	mov bx, cs
+	mov ds, bx
+	mov es, bx
+	cld
+	sti
+	mov ah, 0
+	call dos_report_fault
+
+; DOS critical error: AH bit 7 clear means a disk, DI's low byte is the error
+; code. Fail (AL = 3) needs DOS 3.1 or later and AH bit 3 (Fail allowed);
+; otherwise Ignore (AL = 0). Only AL may change.
+CRITICAL_CHARACTER_DEVICE equ 80h
+CRITICAL_FAIL_ALLOWED equ 08h
+ANSWER_IGNORE equ 0
+ANSWER_FAIL equ 3
+FIRST_DOS_WITH_FAIL equ 030Ah
+
+dos_critical_error_handler:
+	push bx
+	mov bx, di
+	mov [cs:dos_critical_error_record + 2], bl
+	mov byte [cs:dos_critical_error_record], 1
+	mov bl, 1
+	test ah, CRITICAL_CHARACTER_DEVICE
+	jz .disk
+	mov bl, 0
+.disk:
+	mov [cs:dos_critical_error_record + 1], bl
+	mov al, ANSWER_IGNORE
+	cmp word [cs:dos_version_number], FIRST_DOS_WITH_FAIL
+	jb .answer
+	test ah, CRITICAL_FAIL_ALLOWED
+	jz .answer
+	mov al, ANSWER_FAIL
+.answer:
+	pop bx
+	iret

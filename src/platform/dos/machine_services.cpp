@@ -1,0 +1,83 @@
+// The program's own segment and handlers, and the clock chip's ports, as the
+// runtime sees them.
+#include "platform/dos/machine.h"
+#include "platform/dos/memory_layout.h"
+#include "platform/platform.h"
+#include "runtime/errors.h"
+
+extern "C" {
+platform::CriticalError dos_critical_error_record;
+}
+
+namespace platform {
+
+FarPointer own_handler(Handler handler) {
+  void (*entry)() = dos_critical_error_handler;
+  switch (handler) {
+    case Handler::divide_fault:
+      entry = dos_divide_fault_handler;
+      break;
+    case Handler::overflow:
+      entry = dos_overflow_handler;
+      break;
+    case Handler::critical_error:
+      break;
+  }
+  return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(entry)), code_segment()};
+}
+
+// DOS calls the handler only inside a request, and never while this runs.
+CriticalError take_critical_error() {
+  const CriticalError record = dos_critical_error_record;
+  dos_critical_error_record.pending = false;
+  return record;
+}
+
+std::uint8_t read_indexed_port(std::uint16_t index_port, std::uint16_t data_port,
+                               std::uint8_t index) {
+  return port_read_indexed(index_port, data_port, index);
+}
+
+void write_indexed_port(std::uint16_t index_port, std::uint16_t data_port, std::uint8_t index,
+                        std::uint8_t value) {
+  port_write_indexed(index_port, data_port, index, value);
+}
+
+std::uint8_t psp_byte(std::uint8_t offset) {
+  return psp_byte_at(offset);
+}
+
+// Start-up has checked that the stack top lies above the stack reserve and
+// the data, so the region may be empty but never negative.
+Region free_memory() {
+  const std::uint16_t start =
+      static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(dos_memory_end));
+  const std::uint16_t end = static_cast<std::uint16_t>(dos_stack_top - DOS_STACK_RESERVE);
+  return {dos_memory_end, static_cast<std::uint16_t>(end - start)};
+}
+
+std::uint16_t code_segment() {
+  return code_segment_register();
+}
+
+std::uint16_t code_offset(const void* return_address) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(return_address));
+}
+
+void pause() {
+  constexpr unsigned kOuterCount = 200;
+  constexpr unsigned kInnerCount = 1000;
+  for (unsigned outer = kOuterCount; outer != 0; --outer) {
+    for (unsigned inner = kInnerCount; inner != 0; --inner) {
+      asm volatile("");
+    }
+  }
+}
+
+}  // namespace platform
+
+// A divide fault or an overflow trap in the program: the report at the
+// faulting instruction.
+void dos_report_fault(std::uint8_t number, std::uint16_t offset) {
+  runtime::raise_error(number, {platform::code_segment(), offset});
+}

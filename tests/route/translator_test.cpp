@@ -1,0 +1,221 @@
+// The translator, differentially: the samples (samples.cpp) built natively
+// and through clang's MSP430 code, msp430-to-8086 and NASM, run on the CPU
+// emulator over edge values and a seeded random sample, must write the same
+// results. A second group feeds the translator forms it must refuse.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flat_runner.h"
+#include "nasm_map.h"
+#include "source.h"
+#include "translate.h"
+
+extern "C" {
+extern std::uint16_t sample_in[8];
+extern std::uint16_t sample_out[8];
+void sample_bytes();
+void sample_byte_arrays();
+void sample_words_arithmetic();
+void sample_words_shifts();
+void sample_words_comparisons();
+void sample_longs_arithmetic();
+void sample_longs_remainders();
+void sample_longs_shifts();
+void sample_longs_comparisons();
+void sample_wide();
+void sample_calls();
+void sample_switches();
+}
+
+namespace {
+
+using route::FlatRunner;
+using Words = std::array<std::uint16_t, 8>;
+
+struct Sample {
+  const char* name;
+  void (*native)();
+};
+
+constexpr Sample kSamples[] = {
+    {"sample_bytes", sample_bytes},
+    {"sample_byte_arrays", sample_byte_arrays},
+    {"sample_words_arithmetic", sample_words_arithmetic},
+    {"sample_words_shifts", sample_words_shifts},
+    {"sample_words_comparisons", sample_words_comparisons},
+    {"sample_longs_arithmetic", sample_longs_arithmetic},
+    {"sample_longs_remainders", sample_longs_remainders},
+    {"sample_longs_shifts", sample_longs_shifts},
+    {"sample_longs_comparisons", sample_longs_comparisons},
+    {"sample_wide", sample_wide},
+    {"sample_calls", sample_calls},
+    {"sample_switches", sample_switches},
+};
+
+// The words where carries, signs and byte boundaries turn.
+constexpr std::uint16_t kEdgeWords[] = {0,     1,      2,      0x7F,   0x80,   0xFF,
+                                        0x100, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
+
+Words native_run(const Sample& sample, const Words& in) {
+  std::copy(in.begin(), in.end(), sample_in);
+  std::fill(sample_out, sample_out + 8, 0);
+  sample.native();
+  Words out;
+  std::copy(sample_out, sample_out + 8, out.begin());
+  return out;
+}
+
+class Emulated {
+ public:
+  Emulated()
+      : runner_(route::read_binary(SAMPLES_BINARY)), symbols_(route::read_nasm_map(SAMPLES_MAP)) {}
+
+  Words run(const Sample& sample, const Words& in) {
+    const std::uint16_t input = route::address_of(symbols_, "sample_in");
+    const std::uint16_t output = route::address_of(symbols_, "sample_out");
+    for (int i = 0; i < 8; ++i) {
+      runner_.set_word(static_cast<std::uint16_t>(input + 2 * i), in[i]);
+      runner_.set_word(static_cast<std::uint16_t>(output + 2 * i), 0);
+    }
+    const route::CallResult result =
+        runner_.call(route::address_of(symbols_, sample.name), route::Registers{});
+    EXPECT_FALSE(result.interrupt) << sample.name << " raised an interrupt";
+    Words out;
+    for (int i = 0; i < 8; ++i) out[i] = runner_.word(static_cast<std::uint16_t>(output + 2 * i));
+    return out;
+  }
+
+ private:
+  FlatRunner runner_;
+  route::SymbolTable symbols_;
+};
+
+std::string words_text(const Words& words) {
+  std::ostringstream text;
+  text << std::hex;
+  for (std::uint16_t word : words) text << word << ' ';
+  return text.str();
+}
+
+class SampleTest : public testing::TestWithParam<Sample> {};
+
+// Every pair of edge words in the first two operands (the others random),
+// then random words throughout.
+TEST_P(SampleTest, EmulatedAgreesWithNative) {
+  const Sample& sample = GetParam();
+  Emulated emulated;
+  std::mt19937 random(0x8086);
+  std::uniform_int_distribution<unsigned> any_word(0, 0xFFFF);
+  auto random_words = [&] {
+    Words words;
+    for (std::uint16_t& word : words) word = static_cast<std::uint16_t>(any_word(random));
+    return words;
+  };
+  std::vector<Words> inputs;
+  for (std::uint16_t first : kEdgeWords) {
+    for (std::uint16_t second : kEdgeWords) {
+      Words words = random_words();
+      words[0] = first;
+      words[1] = second;
+      words[2] = second;
+      words[3] = first;
+      inputs.push_back(words);
+    }
+  }
+  for (int i = 0; i < 2000; ++i) inputs.push_back(random_words());
+  int mismatches = 0;
+  for (const Words& in : inputs) {
+    const Words expected = native_run(sample, in);
+    const Words actual = emulated.run(sample, in);
+    if (expected != actual && ++mismatches <= 5)
+      ADD_FAILURE() << sample.name << " on " << words_text(in)
+                    << "\n  native:   " << words_text(expected)
+                    << "\n  emulated: " << words_text(actual);
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, testing::ValuesIn(kSamples),
+                         [](const testing::TestParamInfo<Sample>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct Data {
+  const char* name;
+  const char* source;
+  const char* expected;  // a line of the output
+};
+
+// LLVM's data directives as NASM's, in every section they appear in.
+constexpr Data kData[] = {
+    {"hexadecimal_long", "\t.section\t.rodata\nf:\n\t.long\t0x3f800000\n", "\tdd 0x3f800000"},
+    {"symbol_with_offset", "\t.data\nf:\n\t.short\t.Ltable+4\n", "\tdw L@table+4"},
+    {"octal_escapes", "\t.section\t.rodata\nf:\n\t.ascii\t\"\\030<<\"\n", "\tdb 24, 60, 60"},
+    {"zero_terminated", "\t.section\t.rodata\nf:\n\t.asciz\t\"A\\n\"\n", "\tdb 65, 10, 0"},
+    {"filled_zero", "\t.section\t.rodata\nf:\n\t.zero\t8,32\n", "\ttimes 8 db 32"},
+    {"zero_word_in_bss", "\t.section\t.bss,\"aw\",@nobits\nf:\n\t.short\t0\n", "\tresb 2"},
+    {"common_symbol", "\t.comm\tbuffer,12,2\n", "$buffer:\tresb 12"},
+    {"local_label", "f:\n.LBB0_1:\n\tjmp\t.LBB0_1\n", "L@BB0_1:"},
+    {"alias", "\t.set\tf2, f1\n", "$f2 equ $f1"},
+};
+
+class DataTest : public testing::TestWithParam<Data> {};
+
+TEST_P(DataTest, BecomesNasmData) {
+  std::istringstream input(GetParam().source);
+  const std::string output = msp430_to_8086::translate(input);
+  EXPECT_NE(output.find(std::string(GetParam().expected) + "\n"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directives, DataTest, testing::ValuesIn(kData),
+                         [](const testing::TestParamInfo<Data>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct Refused {
+  const char* name;
+  const char* source;
+  int line;             // the line the error must name
+  const char* message;  // a part of the error's text
+};
+
+// Forms outside what the translator knows stop it, naming the line.
+constexpr Refused kRefused[] = {
+    {"unknown_instruction", "f:\n\tdadd\tr12, r13\n", 2, "unknown instruction"},
+    {"pc_relative_operand", "f:\n\tmov\tsomewhere, r12\n", 2, "symbolic"},
+    {"write_to_status_register", "f:\n\tmov\tr12, r2\n", 2, "write to r2"},
+    {"carry_after_label", "f:\n\tcmp\tr12, r13\n.L1:\n\tjhs\t.L1\n", 3, "label"},
+    {"carry_unknown_after_call", "f:\n\tcall\t#g\n\tjlo\tf\n", 3, "carry"},
+    {"zero_unknown_after_rrc", "f:\n\tclrc\n\trrc\tr12\n\tjeq\tf\n", 4, "zero"},
+    {"status_word_after_xor", "f:\n\txor\tr12, r13\n\tmov\tr2, r14\n", 3, "status word"},
+    {"unknown_directive", "\t.section\t.init_array,\"aw\"\n", 1, ".init_array"},
+    {"unknown_escape", "\t.section\t.rodata\n\t.ascii\t\"\\q\"\n", 2, "escape"},
+    {"byte_symbol_immediate", "f:\n\tmov.b\t#f, r12\n", 2, "byte immediate"},
+    {"push_stack_operand", "f:\n\tpush\t2(r1)\n", 2, "stack operand"},
+};
+
+class RefusedTest : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedTest, NamesTheLine) {
+  const Refused& refused = GetParam();
+  std::istringstream input(refused.source);
+  try {
+    msp430_to_8086::translate(input);
+    FAIL() << "translated without an error";
+  } catch (const msp430_to_8086::TranslationError& error) {
+    EXPECT_EQ(error.line(), refused.line) << error.what();
+    EXPECT_NE(std::string(error.what()).find(refused.message), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RefusedTest, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<Refused>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,35 @@
+// msp430-to-8086 INPUT.s OUTPUT.asm: translates llc's MSP430 assembly into
+// NASM source for the 8086. A form it does not know fails the translation,
+// naming the line.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "source.h"
+#include "translate.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: msp430-to-8086 INPUT.s OUTPUT.asm\n");
+    return 2;
+  }
+  std::ifstream input(argv[1]);
+  if (!input) {
+    std::fprintf(stderr, "msp430-to-8086: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::string text;
+  try {
+    text = msp430_to_8086::translate(input);
+  } catch (const msp430_to_8086::TranslationError& error) {
+    std::fprintf(stderr, "%s:%d: %s\n", argv[1], error.line(), error.message().c_str());
+    return 1;
+  }
+  std::ofstream output(argv[2], std::ios::binary);
+  output << text;
+  if (!output) {
+    std::fprintf(stderr, "msp430-to-8086: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

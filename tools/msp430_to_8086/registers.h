@@ -1,0 +1,36 @@
+// Where each MSP430 register lives on the 8086. The five most used general
+// registers get 8086 registers; the rest are words in memory, which every
+// 8086 instruction can take as one operand. BX and BP hold no MSP430
+// register: BX is the scratch register (a base and a byte register), BP a
+// copy of SP for stack operands, or a second base.
+//
+// The calling convention follows: arguments in r12-r15 are AX, DX, CX and
+// the word msp430_r15; a 32-bit result in r12:r13 is DX:AX; a called
+// function keeps SI, DI and the words of r4-r10, and may change AX, BX, CX,
+// DX, BP, the flags and the words of r11 and r15.
+#pragma once
+
+#include <string>
+
+namespace msp430_to_8086 {
+
+constexpr int kProgramCounter = 0;
+constexpr int kStackPointer = 1;
+constexpr int kStatusRegister = 2;
+constexpr int kConstantGenerator = 3;
+
+struct RegisterHome {
+  bool in_memory;
+  std::string word;  // "ax", or "word [msp430_r8]"
+  std::string byte;  // "al", "byte [msp430_r8]", or "" where the 8086 has no byte form (SI, DI)
+  bool base;         // usable as a base in an address: SI, DI
+};
+
+// Throws for r0, r2 and r3, which have no home: the translator deals with
+// their uses itself.
+RegisterHome home_of(int reg, int line);
+
+// The memory words that stand for registers, for the output's .bss.
+std::string memory_register_definitions();
+
+}  // namespace msp430_to_8086
