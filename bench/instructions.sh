@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Prints the instructions that QUORVANE.COM executes on pcsim's emulated CPU
+# Prints the instructions that QUORVANE.COM executes on pcsim's emulated 8086
 # for the main runs, with the closing prompt's pause counted apart, and the
 # run without argument on an 80x25 screen against its target of 20,000.
 # Usage: bench/instructions.sh [build dir] [--profile [how many functions]]
@@ -26,14 +26,14 @@ done
 target=20000
 pcsim=$build/tools/pcsim/pcsim
 com=$build/dos/QUORVANE.COM
-elf=$build/dos/QUORVANE.elf
+map=$build/dos/QUORVANE.map
 for file in "$pcsim" "$com"; do
   [ -f "$file" ] || { echo "no $file: build first (./scripts/build)" >&2; exit 1; }
 done
 
 # The scenario table's base machine: the chip at 14 April, 12:34:56; DOS at
-# 01-01-1980; VGA, 80x25.
-machine=(--engine emulated --com "$com" --chip-date 04-14 --chip-time 12:34:56)
+# 01-01-1980; VGA, 80x25; on an 8086, the CPU the program is built for.
+machine=(--engine emulated --cpu 8086 --com "$com" --chip-date 04-14 --chip-time 12:34:56)
 
 # "executed pause" of one run, from pcsim's end state.
 counts() {
@@ -64,30 +64,35 @@ else
 fi
 
 [ "$profile" = yes ] || exit 0
-[ -f "$elf" ] || { echo "no $elf for the profile" >&2; exit 1; }
+[ -f "$map" ] || { echo "no $map for the profile" >&2; exit 1; }
 counts_file=$(mktemp)
 trap 'rm -f "$counts_file"' EXIT
 "$pcsim" "${machine[@]}" --profile "$counts_file" >/dev/null
 echo
 echo "no argument, by function (instructions, share, function):"
-# The symbol table and the counts, both by offset in hex, merged in order.
+# The code's labels from the map and the counts, both by offset in hex,
+# merged in order, each label in the map's order at a shared offset: a count
+# goes to the function of the label before it. NASM's local labels
+# (name.part) and the compiler's (L@...) are parts of their function.
 {
-  nm -n -C --defined-only "$elf" |
-    awk '$2 ~ /^[tT]$/ { name = $3; for (i = 4; i <= NF; ++i) name = name " " $i; print $1, "symbol", name }'
-  awk '{ print $1, "count", $2 }' "$counts_file"
+  awk '/^---- Section / { code = $3 == ".text"; next }
+       /^---- / || /^-- / { code = 0; next }
+       code && NF == 3 && $2 ~ /^[0-9A-Fa-f]+$/ { print $2, "label", NR, $3 }' "$map"
+  awk '{ print $1, "count", 0, $2 }' "$counts_file"
 } | awk '
-  function value(hex,    i, digit, sum) {
+  function value(hex,    i, sum) {
     sum = 0
     hex = tolower(hex)
     for (i = 1; i <= length(hex); ++i) sum = sum * 16 + index("0123456789abcdef", substr(hex, i, 1)) - 1
     return sum
   }
-  { print value($1), ($2 == "symbol" ? 0 : 1), $0 }' |
-  sort -n -k1,1 -k2,2 |
-  awk -v count="$count" '
-    $4 == "symbol" { name = $5; for (i = 6; i <= NF; ++i) name = name " " $i; next }
-    { spent[name] += $5; total += $5 }
+  { print value($1), ($2 == "label" ? 0 : 1), $3, $4 }' |
+  sort -n -k1,1 -k2,2 -k3,3 |
+  awk '
+    $2 == 0 { if ($4 !~ /^L@/) { function_name = $4; sub(/\..*/, "", function_name) } next }
+    { spent[function_name] += $4; total += $4 }
     END {
       for (name in spent) printf "%d\t%.1f%%\t%s\n", spent[name], 100 * spent[name] / total, name
     }' |
-  sort -n -r | head -n "$count" | awk -F'\t' '{ printf "  %7d %6s  %s\n", $1, $2, $3 }'
+  sort -n -r | awk -v count="$count" 'NR <= count' | c++filt |
+  awk -F'\t' '{ printf "  %7d %6s  %s\n", $1, $2, $3 }'

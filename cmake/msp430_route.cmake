@@ -15,10 +15,15 @@ set(MSP430_CXX_FLAGS
     -fno-threadsafe-statics -fno-c++-static-destructors -Wall -Wextra -Werror=return-type
     -I${PROJECT_SOURCE_DIR}/src -isystem ${PROJECT_SOURCE_DIR}/src/platform/dos/include)
 
-# msp430_to_8086(OUTPUT asm DIRECTORY dir SOURCES ...): OUTPUT is the NASM
-# source of the whole module, built in DIRECTORY.
+# msp430_to_8086(OUTPUT asm DIRECTORY dir SOURCES ... KEEP symbol ...):
+# OUTPUT is the NASM source of the whole module, built in DIRECTORY. Only the
+# KEEP symbols stay visible from outside (the hand-written assembly's entry
+# points and the C library functions that code generation may call), so the
+# optimiser drops what nothing uses and inlines what has one caller.
 function(msp430_to_8086)
-  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY" "SOURCES;KEEP" ${ARGN})
+  list(APPEND ROUTE_KEEP memcpy memmove memset)
+  string(REPLACE ";" "," public "${ROUTE_KEEP}")
   set(modules)
   foreach(source ${ROUTE_SOURCES})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
@@ -41,7 +46,9 @@ function(msp430_to_8086)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${LLVM_LINK} -S -o ${ROUTE_DIRECTORY}/module.ll ${modules}
-    COMMAND ${LLVM_OPT} -Oz -S -o ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
+    COMMAND ${LLVM_OPT} -passes=internalize,globaldce,default<Oz>
+            -internalize-public-api-list=${public} -S -o ${ROUTE_DIRECTORY}/module.opt.ll
+            ${ROUTE_DIRECTORY}/module.ll
     COMMAND ${LLVM_LLC} -o ${assembly} ${ROUTE_DIRECTORY}/module.opt.ll
     DEPENDS ${modules}
     COMMENT "Linking and optimising the MSP430 module in ${ROUTE_DIRECTORY}"

@@ -36,8 +36,25 @@ std::uint8_t own_mode(const platform::VideoState& video) {
 constexpr std::uint32_t kScreenControls = 0xF0003E80;
 constexpr std::uint32_t kStreamControls = 0x00002400;
 
-bool is_control(std::uint8_t byte, std::uint32_t controls) {
-  return byte < 0x20 && ((controls >> byte) & 1) != 0;
+// The two masks as one table by byte, so that testing a byte takes no
+// 32-bit shift, which a 16-bit processor does bit by bit.
+constexpr std::uint8_t kOnScreen = 1;
+constexpr std::uint8_t kOnStream = 2;
+struct ControlTable {
+  std::uint8_t routes[0x20];
+};
+constexpr ControlTable control_table() {
+  ControlTable table{};
+  for (int byte = 0; byte < 0x20; ++byte) {
+    if ((kScreenControls >> byte) & 1) table.routes[byte] |= kOnScreen;
+    if ((kStreamControls >> byte) & 1) table.routes[byte] |= kOnStream;
+  }
+  return table;
+}
+constexpr ControlTable kControls = control_table();
+
+bool is_control(std::uint8_t byte, std::uint8_t route) {
+  return byte < 0x20 && (kControls.routes[byte] & route) != 0;
 }
 
 void line_end(const void* caller) {
@@ -50,7 +67,7 @@ void line_end(const void* caller) {
 
 // The text in runs of glyphs between the route's control bytes.
 void write_text(const TextView& text, const void* caller) {
-  const std::uint32_t controls = console.on_screen ? kScreenControls : kStreamControls;
+  const std::uint8_t controls = console.on_screen ? kOnScreen : kOnStream;
   const std::uint8_t* next = text.bytes;
   const std::uint8_t* const end = next + text.length;
   while (next < end) {

@@ -58,6 +58,8 @@ class Writer {
   const Operand& source() const { return operand(0); }
   const Operand& destination() const { return operand(instruction_.operands.size() - 1); }
 
+  RegisterHome where(int reg) const { return home_of(reg, code_.registers, instruction_.line); }
+
   bool flags_live() const { return live_after_ != 0; }
   bool live(unsigned flags) const { return (live_after_ & flags) != 0; }
 
@@ -146,7 +148,7 @@ std::string Writer::address(const Operand& operand, int step) {
     if (operand.mode == Mode::kAutoIncrement) refuse("@r1+ outside pop");
     return address_text(stack_base(), offset);
   }
-  const RegisterHome home = home_of(operand.reg, instruction_.line);
+  const RegisterHome home = where(operand.reg);
   const std::string behind = "-" + std::to_string(step);
   if (operand.mode == Mode::kAutoIncrement) {
     const std::string ahead = "+" + std::to_string(step);
@@ -199,7 +201,7 @@ Place Writer::word_source(const Operand& operand) {
       if (operand.reg == kStatusRegister) return {status_word(), PlaceKind::kRegister};
       if (operand.reg == kStackPointer) return {"sp", PlaceKind::kRegister};
       {
-        const RegisterHome home = home_of(operand.reg, instruction_.line);
+        const RegisterHome home = where(operand.reg);
         return {home.word, home.in_memory ? PlaceKind::kMemory : PlaceKind::kRegister};
       }
     case Mode::kImmediate:
@@ -219,7 +221,7 @@ Place Writer::byte_source(const Operand& operand) {
     case Mode::kRegister: {
       if (operand.reg == kStatusRegister || operand.reg == kStackPointer)
         refuse("byte operand r" + std::to_string(operand.reg));
-      const RegisterHome home = home_of(operand.reg, instruction_.line);
+      const RegisterHome home = where(operand.reg);
       if (!home.byte.empty())
         return {home.byte, home.in_memory ? PlaceKind::kMemory : PlaceKind::kRegister};
       if (bx_taken_) refuse("no byte register left for the operands");
@@ -248,7 +250,7 @@ Place Writer::word_destination(const Operand& operand) {
         return {"sp", PlaceKind::kRegister};
       }
       {
-        const RegisterHome home = home_of(operand.reg, instruction_.line);
+        const RegisterHome home = where(operand.reg);
         const std::string text = instruction_.byte ? home.byte : home.word;
         return {text, home.in_memory ? PlaceKind::kMemory : PlaceKind::kRegister};
       }
@@ -268,7 +270,7 @@ Place Writer::word_destination(const Operand& operand) {
 bool Writer::is_memory_destination(const Operand& operand) const {
   if (operand.mode != Mode::kRegister) return true;
   if (operand.reg == kStackPointer) return false;
-  return home_of(operand.reg, instruction_.line).in_memory;
+  return where(operand.reg).in_memory;
 }
 
 // SI and DI have no byte halves.
@@ -276,7 +278,7 @@ bool Writer::is_byteless_register(const Operand& operand) const {
   if (!instruction_.byte || operand.mode != Mode::kRegister || operand.reg == kStackPointer ||
       operand.reg == kStatusRegister)
     return false;
-  return home_of(operand.reg, instruction_.line).byte.empty();
+  return where(operand.reg).byte.empty();
 }
 
 // The value of a memory operand moved into BX (or BL), for an instruction
@@ -332,7 +334,7 @@ void Writer::binary(const std::string& op, bool writes, bool clobbers_flags) {
 // register's copy on the stack.
 void Writer::binary_on_byteless(const std::string& op, bool writes, bool clobbers_flags,
                                 Place from) {
-  const std::string reg = home_of(destination().reg, instruction_.line).word;
+  const std::string reg = where(destination().reg).word;
   if (op == "mov") {
     if (from.text != "bl") emit("mov bl, " + from.text);
     emit("mov bh, 0");
@@ -361,7 +363,7 @@ void Writer::unary(const std::string& op, bool writes, bool clobbers_flags,
                    const std::string& count) {
   const Operand& target = destination();
   if (is_byteless_register(target)) {
-    const std::string reg = home_of(target.reg, instruction_.line).word;
+    const std::string reg = where(target.reg).word;
     if (bx_taken_) refuse("no byte register left");
     emit("mov bx, " + reg);
     wrapped(op + " bl" + count, clobbers_flags);
@@ -400,8 +402,8 @@ void Writer::move() {
   }
   if (!instruction_.byte && !flags_live() && source().mode == Mode::kImmediate &&
       source().numeric && source().value == 0 && to.mode == Mode::kRegister &&
-      to.reg != kStackPointer && !home_of(to.reg, instruction_.line).in_memory) {
-    const std::string reg = home_of(to.reg, instruction_.line).word;
+      to.reg != kStackPointer && !where(to.reg).in_memory) {
+    const std::string reg = where(to.reg).word;
     emit("xor " + reg + ", " + reg);
     return;
   }
@@ -522,7 +524,7 @@ void Writer::swap_bytes() {
   if (instruction_.byte) refuse("byte swpb");
   const Operand& target = destination();
   if (target.mode == Mode::kRegister) {
-    const RegisterHome home = home_of(target.reg, instruction_.line);
+    const RegisterHome home = where(target.reg);
     if (!home.in_memory && !home.byte.empty()) {
       emit("xchg " + home.byte + ", " + high_byte_of(home.byte));
     } else if (home.base) {

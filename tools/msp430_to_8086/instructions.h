@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "registers.h"
 #include "source.h"
 
 namespace msp430_to_8086 {
@@ -33,6 +34,8 @@ enum StatusReader : unsigned {
 
 struct CodeState {
   std::vector<std::string> lines;
+  // Where the callee-saved registers live in the function being translated.
+  RegisterMap registers;
   // BP holds the value of SP, so a stack operand x(r1) is [bp+x].
   bool bp_holds_sp = false;
   FlagState flags;

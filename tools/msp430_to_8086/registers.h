@@ -1,16 +1,24 @@
-// Where each MSP430 register lives on the 8086. The five most used general
-// registers get 8086 registers; the rest are words in memory, which every
-// 8086 instruction can take as one operand. BX and BP hold no MSP430
-// register: BX is the scratch register (a base and a byte register), BP a
-// copy of SP for stack operands, or a second base.
+// Where each MSP430 register lives on the 8086. The argument and result
+// registers r12, r13 and r14 are AX, DX and CX everywhere; r11 and r15 are
+// words in memory, which every 8086 instruction can take as one operand.
+// The callee-saved registers r4-r10 share SI, DI and their own memory words
+// function by function: each function gives SI and DI to the two it uses
+// most, and since every function saves and restores the homes of the
+// callee-saved registers it uses, SI, DI and those words keep their values
+// across every call whatever each function puts in them. BX and BP hold no
+// MSP430 register: BX is the scratch register (a base and a byte register),
+// BP a copy of SP for stack operands, or a second base.
 //
-// The calling convention follows: arguments in r12-r15 are AX, DX, CX and
-// the word msp430_r15; a 32-bit result in r12:r13 is DX:AX; a called
-// function keeps SI, DI and the words of r4-r10, and may change AX, BX, CX,
-// DX, BP, the flags and the words of r11 and r15.
+// So the calling convention is: arguments in r12-r15 are AX, DX, CX and the
+// word msp430_r15; a 32-bit result in r12:r13 is DX:AX; a called function
+// keeps SI, DI and the words of r4-r10, and may change AX, BX, CX, DX, BP,
+// the flags and the words of r11 and r15.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "source.h"
 
 namespace msp430_to_8086 {
 
@@ -26,9 +34,20 @@ struct RegisterHome {
   bool base;         // usable as a base in an address: SI, DI
 };
 
+// The callee-saved registers that SI and DI hold in one function.
+struct RegisterMap {
+  int in_si = 10;
+  int in_di = 9;
+};
+
 // Throws for r0, r2 and r3, which have no home: the translator deals with
 // their uses itself.
-RegisterHome home_of(int reg, int line);
+RegisterHome home_of(int reg, const RegisterMap& map, int line);
+
+// SI and DI for the callee-saved registers that the function's
+// instructions use most, as plain registers and above all as bases; byte
+// uses count against, since SI and DI have no byte halves.
+RegisterMap choose_registers(const std::vector<Statement>& function);
 
 // The memory words that stand for registers, for the output's .bss.
 std::string memory_register_definitions();

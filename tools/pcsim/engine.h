@@ -21,7 +21,7 @@ enum class Cpu { i8086, i386 };
 
 struct EmulationSettings {
   // The processor that QUORVANE.COM is built for.
-  Cpu cpu = Cpu::i386;
+  Cpu cpu = Cpu::i8086;
   // Instructions after which a run counts as runaway and fails. The closing
   // prompt's pause alone takes some 400,000.
   std::uint64_t step_limit = 10'000'000;

@@ -21,6 +21,10 @@ section .text
 %include "arithmetic.asm"
 %include PROGRAM_CODE
 
+; The end of the code, for the build's check of it.
+section .text
+dos_code_end:
+
 section .bss
 	alignb 16
 dos_memory_end:

@@ -18,7 +18,15 @@ Double double_from_int32(std::int32_t value) {
   const std::uint32_t sign = value < 0 ? kSign : 0;
   std::uint32_t normalised =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  // Whole bytes and nibbles first: a 16-bit processor shifts 32 bits one
+  // bit at a time.
   int top_bit = 31;
+  for (int step = 16; step >= 4; step /= 2) {
+    if ((normalised >> (32 - step)) == 0) {
+      normalised <<= step;
+      top_bit -= step;
+    }
+  }
   while ((normalised & kSign) == 0) {
     normalised <<= 1;
     --top_bit;
