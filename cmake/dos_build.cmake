@@ -1,11 +1,10 @@
-# QUORVANE.COM in 8086 code, in <build>/dos: the core and the DOS layer's C++
-# along the MSP430 route (msp430_route.cmake), assembled by NASM under
-# `cpu 8086` with the layer's machine-level parts, and checked for x87
-# instructions, which NASM's 8086 mode still takes. Beside it the DOSBox
+# QUORVANE.COM in 8086 code, in <build>/dos: the core and the DOS layer's
+# C++ along the MSP430 route (msp430_route.cmake, included before),
+# assembled by NASM under `cpu 8086` with the layer's machine-level parts,
+# and checked for x87 instructions, which NASM's 8086 mode still takes. Beside it the DOSBox
 # runs' helpers: SCRDUMP.COM dumps the screen, LOWMEM.COM starts
 # QUORVANE.COM with little memory. QUORVANE_COM names the program and
 # quorvane_dos is the target.
-include(${CMAKE_CURRENT_LIST_DIR}/msp430_route.cmake)
 find_program(DOS_OBJDUMP NAMES objdump REQUIRED)
 
 set(QUORVANE_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
@@ -16,7 +15,7 @@ set(DOS_CODE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_no_x87.cmake)
 
 set(DOS_LAYER_SOURCES)
 foreach(file dos_requests.cpp video_requests.cpp machine_services.cpp float_helpers.cpp
-             soft_float.cpp memory_functions.cpp)
+             soft_float.cpp)
   list(APPEND DOS_LAYER_SOURCES ${DOS_LAYER}/${file})
 endforeach()
 

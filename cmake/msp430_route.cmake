@@ -18,11 +18,10 @@ set(MSP430_CXX_FLAGS
 # msp430_to_8086(OUTPUT asm DIRECTORY dir SOURCES ... KEEP symbol ...):
 # OUTPUT is the NASM source of the whole module, built in DIRECTORY. Only the
 # KEEP symbols stay visible from outside (the hand-written assembly's entry
-# points and the C library functions that code generation may call), so the
-# optimiser drops what nothing uses and inlines what has one caller.
+# points), so the optimiser drops what nothing uses and inlines what has one
+# caller.
 function(msp430_to_8086)
   cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY" "SOURCES;KEEP" ${ARGN})
-  list(APPEND ROUTE_KEEP memcpy memmove memset)
   string(REPLACE ";" "," public "${ROUTE_KEEP}")
   set(modules)
   foreach(source ${ROUTE_SOURCES})

@@ -277,4 +277,20 @@ void sample_switches() {
   put(3, apply(kOperations[word(3) % 4], word(0)));
 }
 
+// ---- copies and fills, which the compiler hands to the C library ----
+void sample_memory() {
+  uint8_t bytes[16];
+  for (int i = 0; i < 16; ++i) bytes[i] = static_cast<uint8_t>(word(i / 2) >> (i % 2 * 8));
+  const int shift = 1 + word(0) % 5;
+  const int count = word(1) % 10;
+  __builtin_memmove(bytes + shift, bytes, count);          // overlapping, forwards
+  __builtin_memmove(bytes, bytes + 1 + shift, count / 2);  // overlapping, backwards
+  __builtin_memset(bytes + 12, static_cast<int>(word(2)), word(3) % 4);
+  Mixed copy = make_mixed(word(4), long_at(5));
+  Mixed other;
+  __builtin_memcpy(&other, &copy, sizeof other);
+  for (int i = 0; i < 8; ++i) put(i, static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
+  put(7, static_cast<uint16_t>(sample_out[7] ^ other.small ^ other.flags));
+}
+
 }  // extern "C"

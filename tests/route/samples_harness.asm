@@ -1,6 +1,6 @@
 ; The translated samples (SAMPLES_CODE names the file) as a flat binary for
-; the tests, laid out as QUORVANE.COM is, with the arithmetic helpers they
-; call. The map file gives the test every symbol's address.
+; the tests, laid out as QUORVANE.COM is, with the arithmetic helpers and
+; the copies and fills they call. The map file gives the test every symbol's address.
 cpu 8086
 [map symbols samples.map]
 org 100h
@@ -12,4 +12,5 @@ section .bss follows=.data nobits align=16
 
 section .text
 %include "arithmetic.asm"
+%include "memory.asm"
 %include SAMPLES_CODE

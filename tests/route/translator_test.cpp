@@ -30,6 +30,7 @@ void sample_longs_comparisons();
 void sample_wide();
 void sample_calls();
 void sample_switches();
+void sample_memory();
 }
 
 namespace {
@@ -55,6 +56,7 @@ constexpr Sample kSamples[] = {
     {"sample_wide", sample_wide},
     {"sample_calls", sample_calls},
     {"sample_switches", sample_switches},
+    {"sample_memory", sample_memory},
 };
 
 // The words where carries, signs and byte boundaries turn.

@@ -92,6 +92,7 @@ class Writer {
 
   void move();
   void bit_clear();
+  bool carry_complement();
   void push();
   void pop();
   void call_or_branch(const std::string& op);
@@ -411,7 +412,23 @@ void Writer::move() {
 }
 
 // BIC is AND with the complement.
+// "mov #1, rN; bic r2, rN" is how LLVM makes a carry's complement a value;
+// ADC or SBB make it from the 8086 carry in one instruction.
+bool Writer::carry_complement() {
+  const Operand& target = destination();
+  if (source().mode != Mode::kRegister || source().reg != kStatusRegister || instruction_.byte ||
+      target.mode != Mode::kRegister || target.reg != code_.holds_one)
+    return false;
+  const Carry carry = code_.flags.carry;
+  if (carry != Carry::kDirect && carry != Carry::kInverted) return false;
+  const std::string place = where(target.reg).word;
+  // 1 - CF where the carry is the 8086's, 1 - 1 + CF where it is inverted.
+  wrapped(carry == Carry::kDirect ? "sbb " + place + ", 0" : "adc " + place + ", -1", true);
+  return true;
+}
+
 void Writer::bit_clear() {
+  if (carry_complement()) return;
   const Operand& mask = source();
   if (mask.mode == Mode::kImmediate) {
     Statement with_complement = instruction_;
@@ -724,10 +741,16 @@ void Writer::translate() {
 
 void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code) {
   Writer(instruction, live_after, code).translate();
+  const bool sets_one = instruction.name == "mov" && !instruction.byte &&
+                        instruction.operands[0].mode == Mode::kImmediate &&
+                        instruction.operands[0].numeric && instruction.operands[0].value == 1 &&
+                        instruction.operands[1].mode == Mode::kRegister;
+  code.holds_one = sets_one ? instruction.operands[1].reg : -1;
 }
 
 void enter_block(CodeState& code) {
   code.bp_holds_sp = false;
+  code.holds_one = -1;
   code.flags = {};
 }
 

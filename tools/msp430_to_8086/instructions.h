@@ -38,6 +38,8 @@ struct CodeState {
   RegisterMap registers;
   // BP holds the value of SP, so a stack operand x(r1) is [bp+x].
   bool bp_holds_sp = false;
+  // The register the last instruction set to 1 (mov #1, rN), or -1.
+  int holds_one = -1;
   FlagState flags;
   unsigned status_readers = 0;
 };
@@ -46,7 +48,7 @@ struct CodeState {
 // later instructions read (see live_flags_after).
 void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code);
 
-// At a label: nothing is known of BP or of the flags.
+// At a label: nothing is known of BP, of the flags or of register values.
 void enter_block(CodeState& code);
 
 // The routines for the status word, for the readers in `used`.

@@ -19,6 +19,7 @@ section .text
 %include "machine.asm"
 %include "handlers.asm"
 %include "arithmetic.asm"
+%include "memory.asm"
 %include PROGRAM_CODE
 
 ; The end of the code, for the build's check of it.
