@@ -24,14 +24,18 @@ bool has_fail_answer(const Dos& dos) {
   return dos.major * 256 + dos.minor >= 3 * 256 + 10;
 }
 
-// The handler's answer to the fault; only Ignore and Fail let the write end.
+// The handler's answer to the fault, logged as "24/AH=AL"; only Ignore and
+// Fail let the write end. Before DOS 3.10 the bits that list the answers
+// allowed are undefined; they stand set here, so that a handler must go by
+// the version.
 std::uint8_t ask_handler(Machine& machine) {
   const OutputFault& fault = machine.dos.output_fault;
   if (!machine.call_critical_error)
     fail("a critical error on standard output finds no critical-error handler");
-  std::uint8_t ah = fault.on_disk ? kDataAreaWrite : kCharacterDevice | kWriteOperation;
-  if (has_fail_answer(machine.dos)) ah |= kAnswersAllowed;
+  const std::uint8_t ah = static_cast<std::uint8_t>(
+      (fault.on_disk ? kDataAreaWrite : kCharacterDevice | kWriteOperation) | kAnswersAllowed);
   const std::uint8_t answer = machine.call_critical_error(machine, ah, fault.code);
+  log_request(machine, "24/" + hex_byte(ah) + "=" + hex_byte(answer));
   if (answer == kIgnore) return answer;
   if (answer == kFail && has_fail_answer(machine.dos)) return answer;
   fail("the critical-error handler answers " + hex_byte(answer) +

@@ -54,8 +54,12 @@ template <typename T>
 
 [[gnu::noinline]] int32_t many_arguments(int8_t a, int16_t b, int32_t c, uint8_t d, uint16_t e,
                                          int32_t f, int16_t g, uint8_t h) {
-  // Widened first: with a 16-bit int, a * 3 + b and d * e alone would wrap.
-  return int32_t{a} * 3 + b - c + int32_t{d} * e - f + (g ^ h);
+  // Widened first: with a 16-bit int, a * 3 + b and d * e alone would wrap;
+  // summed without a sign, which wraps where a signed sum would overflow.
+  const uint32_t sum = static_cast<uint32_t>(int32_t{a} * 3 + b) - static_cast<uint32_t>(c) +
+                       static_cast<uint32_t>(int32_t{d} * e) - static_cast<uint32_t>(f) +
+                       static_cast<uint32_t>(g ^ h);
+  return static_cast<int32_t>(sum);
 }
 
 struct Mixed {
@@ -140,7 +144,8 @@ void sample_bytes() {
   put(4, static_cast<uint16_t>(sa / safe_divisor(sa, sb)));
   put(5, static_cast<uint16_t>(sa % safe_divisor(sa, sb)));
   put(6, static_cast<uint16_t>((a < b) | (sa < sb) << 1 | (a == b) << 2 | (sa >= sb) << 3));
-  put(7, static_cast<uint16_t>(static_cast<uint8_t>(a << (b & 7)) | (sa >> (b & 7)) << 8));
+  put(7, static_cast<uint16_t>(static_cast<uint8_t>(a << (b & 7)) |
+                               static_cast<uint8_t>(sa >> (b & 7)) << 8));
 }
 
 void sample_byte_arrays() {
@@ -162,7 +167,7 @@ void sample_words_arithmetic() {
   const int16_t sb = static_cast<int16_t>(b);
   put(0, static_cast<uint16_t>(a + b));
   put(1, static_cast<uint16_t>(a - b));
-  put(2, static_cast<uint16_t>(a * b));
+  put(2, static_cast<uint16_t>(uint32_t{a} * b));
   put(3, a / nonzero(b));
   put(4, a % nonzero(b));
   put(5, static_cast<uint16_t>(sa / safe_divisor(sa, sb)));
@@ -220,7 +225,7 @@ void sample_longs_remainders() {
   put_long(0, a % nonzero(b));
   put_long(2, static_cast<uint32_t>(sa % safe_divisor(sa, sb)));
   put_long(4, a / nonzero(b >> 16));
-  put_long(6, static_cast<uint32_t>(-sa));
+  put_long(6, 0u - a);
 }
 
 void sample_longs_shifts() {

@@ -199,6 +199,7 @@ constexpr Refused kRefused[] = {
     {"unknown_escape", "\t.section\t.rodata\n\t.ascii\t\"\\q\"\n", 2, "escape"},
     {"byte_symbol_immediate", "f:\n\tmov.b\t#f, r12\n", 2, "byte immediate"},
     {"push_stack_operand", "f:\n\tpush\t2(r1)\n", 2, "stack operand"},
+    {"push_stack_pointer", "f:\n\tpush\tr1\n", 2, "push of r1"},
 };
 
 class RefusedTest : public testing::TestWithParam<Refused> {};

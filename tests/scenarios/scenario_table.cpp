@@ -523,6 +523,46 @@ std::vector<Scenario> build_table() {
        dos_start,
        midnight,
        {}});
+  // The third write fails once, on DOS major.minor, with the break check on:
+  // the handler answers Fail from DOS 3.10 on and Ignore before, the report
+  // names the fault (code 02h is a disk not ready, a device timing out), and
+  // the end gives back the break check.
+  auto third_write_fails = [](sim::Device output, std::uint8_t major, std::uint8_t minor) {
+    return [=](sim::Machine& m) {
+      m.dos.major = major;
+      m.dos.minor = minor;
+      m.dos.break_check = true;
+      m.dos.output = output;
+      m.dos.output_fault = {2, 1, output == sim::Device::file, 0x02};
+    };
+  };
+  add({"disk_not_ready_answered_fail",
+       sim::typed_tail(""),
+       third_write_fails(sim::Device::file, 3, 30),
+       {},
+       "\r\n\r\n\r\nDisk not ready in module KELDOR   at address ####:####\r\n",
+       2,
+       dos_start,
+       midnight,
+       {}});
+  add({"disk_not_ready_answered_ignore_on_dos_3_00",
+       sim::typed_tail(""),
+       third_write_fails(sim::Device::file, 3, 0),
+       {},
+       "\r\n\r\n\r\nDisk not ready in module KELDOR   at address ####:####\r\n",
+       2,
+       dos_start,
+       midnight,
+       {}});
+  add({"printer_not_ready_answered_ignore_on_dos_3_00",
+       sim::typed_tail(""),
+       third_write_fails(sim::Device::printer, 3, 0),
+       {},
+       "\r\n\r\n\r\nDevice timeout in module KELDOR   at address ####:####\r\n",
+       2,
+       dos_start,
+       midnight,
+       {}});
   // A device that fails while the chip is stopped between the date and the
   // time writes: the end starts the chip again.
   add({"device_fails_while_the_chip_is_stopped",

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "sim/machine.h"
+#include "sim/services.h"
 #include "sim_requests.h"
 
 namespace {
@@ -229,8 +231,8 @@ TEST(SimDos, AFailingWriteAsksTheCriticalErrorHandler) {
   const Fault faults[] = {{3, 30, true, 3, 0x3F},
                           {3, 30, false, 3, 0xB9},
                           {3, 30, true, 0, 0x3F},
-                          {3, 0, true, 0, 0x07},
-                          {2, 11, false, 0, 0x81}};
+                          {3, 0, true, 0, 0x3F},
+                          {2, 11, false, 0, 0xB9}};
   for (const Fault& f : faults) {
     sim::Machine machine = powered_on();
     machine.dos.major = f.major, machine.dos.minor = f.minor;
@@ -259,6 +261,9 @@ TEST(SimDos, AFailingWriteAsksTheCriticalErrorHandler) {
     const std::vector<std::pair<std::uint8_t, std::uint16_t>> expected = {{f.expected_ah, 0x0A},
                                                                           {f.expected_ah, 0x0A}};
     EXPECT_EQ(calls, expected) << int{f.major} << "." << int{f.minor};
+    const std::string answered =
+        "24/" + sim::hex_byte(f.expected_ah) + "=" + sim::hex_byte(f.answer);
+    EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), answered), 2);
     EXPECT_EQ(machine.dos.output_writes, 4);
   }
 }

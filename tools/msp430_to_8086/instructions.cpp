@@ -465,6 +465,9 @@ void Writer::push() {
   if (what.mode != Mode::kRegister && what.mode != Mode::kImmediate &&
       what.mode != Mode::kAbsolute && what.reg == kStackPointer)
     refuse("push of a stack operand");
+  // An 8086 pushes SP as it stands after the decrement, later processors
+  // before it.
+  if (what.mode == Mode::kRegister && what.reg == kStackPointer) refuse("push of r1");
   const Place place = word_source(what);
   if (place.kind == PlaceKind::kImmediate) {
     emit("mov bx, " + place.text);

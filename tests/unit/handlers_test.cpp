@@ -1,0 +1,125 @@
+// The divide-fault handler of the built QUORVANE.COM: a division by zero in
+// the 16-bit helper is reported at the helper's DIV whether the processor
+// returns past the DIV (8086) or at it (386), and the end gives back the
+// replaced vectors and the break check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "nasm_map.h"
+#include "pcsim/engine.h"
+#include "sim/machine.h"
+
+namespace {
+
+struct Processor {
+  const char* name;
+  pcsim::Cpu cpu;
+};
+
+void PrintTo(const Processor& processor, std::ostream* out) {
+  *out << processor.name;
+}
+
+constexpr std::uint16_t kImageStart = 0x100;
+constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x24};
+
+std::string built_map_path() {
+  const std::string com = pcsim::built_com_path();
+  return com.substr(0, com.find_last_of('/') + 1) + "QUORVANE.map";
+}
+
+// The built image with the start of app::program_driver, which start-up
+// calls once the handlers are in place, made to divide 1 by 0 through the
+// 16-bit unsigned helper.
+std::vector<std::uint8_t> dividing_by_zero(std::vector<std::uint8_t> image,
+                                           const route::SymbolTable& symbols) {
+  const std::uint16_t driver = route::address_of(symbols, "_ZN3app14program_driverEv");
+  const std::uint16_t helper = route::address_of(symbols, "__mspabi_divu");
+  constexpr std::uint16_t kLength = 8;
+  const auto relative = static_cast<std::uint16_t>(helper - (driver + kLength));
+  // mov ax, 1; xor dx, dx; call __mspabi_divu
+  const std::uint8_t code[kLength] = {
+      0xB8, 0x01, 0x00, 0x31, 0xD2, 0xE8, sim::low(relative), sim::high(relative)};
+  std::copy(std::begin(code), std::end(code), image.begin() + (driver - kImageStart));
+  return image;
+}
+
+// Upper-case hexadecimal digits, leading zeros kept.
+std::string hex(unsigned value, int digits) {
+  std::string text;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    text += "0123456789ABCDEF"[(value >> shift) & 0xF];
+  return text;
+}
+
+// The replaced vectors as "number=segment:offset".
+std::vector<std::string> replaced_vectors(const sim::Machine& machine) {
+  std::vector<std::string> entries;
+  for (std::uint8_t vector : kReplacedVectors) {
+    entries.push_back(hex(vector, 2) + "=" + hex(sim::word_at(machine, vector * 4u + 2), 4) + ":" +
+                      hex(sim::word_at(machine, vector * 4u), 4));
+  }
+  return entries;
+}
+
+std::vector<std::string> screen_lines(const sim::Machine& machine) {
+  std::vector<std::string> lines;
+  for (std::uint8_t row = 0; row < sim::screen_rows(machine); ++row) {
+    std::string line = sim::screen_row(machine, row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class BuiltProgramDivideFault : public testing::TestWithParam<Processor> {};
+
+TEST_P(BuiltProgramDivideFault, ReportNamesTheHelpersDivide) {
+  const std::vector<std::uint8_t> built = pcsim::read_com_file(pcsim::built_com_path());
+  const route::SymbolTable symbols = route::read_nasm_map(built_map_path());
+  const std::uint16_t divide = route::address_of(symbols, "__mspabi_divu.divide");
+  // DIV BX, the two-byte register form that the handler steps back over.
+  ASSERT_EQ(built.at(divide - kImageStart), 0xF7);
+  ASSERT_EQ(built.at(divide - kImageStart + 1), 0xF3);
+
+  sim::Machine machine;
+  sim::power_on(machine);
+  sim::set_chip_time(machine, 4, 14, 12, 34, 56);
+  machine.dos.break_check = true;
+  machine.dos.keys_after_flush = {'x'};
+  sim::build_psp(machine, sim::typed_tail(""));
+  const std::vector<std::string> vectors_before = replaced_vectors(machine);
+  pcsim::EmulationSettings settings;
+  settings.cpu = GetParam().cpu;
+
+  pcsim::run_emulated(machine, dividing_by_zero(built, symbols), settings);
+
+  ASSERT_TRUE(machine.dos.ended) << "the program never ended";
+  EXPECT_EQ(machine.dos.exit_code, 2);
+  std::vector<std::string> expected = {"",
+                                       "Division by zero in module KELDOR   at address " +
+                                           hex(sim::kProgramSegment, 4) + ":" + hex(divide, 4),
+                                       "", "Hit any key to return to system"};
+  expected.resize(sim::screen_rows(machine));
+  EXPECT_EQ(screen_lines(machine), expected);
+  EXPECT_TRUE(machine.dos.paused);
+  EXPECT_TRUE(machine.dos.type_ahead.empty() && machine.dos.keys_after_flush.empty())
+      << "the closing prompt read no key";
+  EXPECT_EQ(replaced_vectors(machine), vectors_before);
+  EXPECT_TRUE(machine.dos.break_check);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProcessors, BuiltProgramDivideFault,
+                         testing::Values(Processor{"i8086", pcsim::Cpu::i8086},
+                                         Processor{"i386", pcsim::Cpu::i386}),
+                         [](const testing::TestParamInfo<Processor>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
