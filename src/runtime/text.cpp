@@ -11,8 +11,10 @@ namespace {
 
 // The parts end to end; more than the longest text is error 5.
 Text joined(const TextView* const* parts, int count, const void* caller) {
-  std::int32_t length = 0;
-  for (int i = 0; i < count; ++i) length += parts[i]->length;
+  // A length is never negative, so it widens without its sign, which a
+  // 16-bit processor does with no shifts.
+  std::uint32_t length = 0;
+  for (int i = 0; i < count; ++i) length += static_cast<std::uint16_t>(parts[i]->length);
   if (length > kLongestText) raise_error_from(kIllegalFunctionCall, caller);
   Text text = Text::with_length(static_cast<std::int16_t>(length), caller);
   std::uint8_t* out = text.bytes_for_writing();

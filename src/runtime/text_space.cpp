@@ -18,14 +18,20 @@ std::uint16_t space_size = 0;
 // live for the whole run stay at the bottom and are not walked again.
 std::uint16_t lowest_free = 0;
 
+// Headers stand at even addresses (the space starts at one and every block
+// is even), so a 16-bit processor reads each as one word, not two bytes.
+std::uint8_t* header_bytes(std::uint16_t at) {
+  return static_cast<std::uint8_t*>(__builtin_assume_aligned(space_start + at, kHeader));
+}
+
 std::uint16_t header_at(std::uint16_t at) {
   std::uint16_t header;
-  __builtin_memcpy(&header, space_start + at, sizeof header);
+  __builtin_memcpy(&header, header_bytes(at), sizeof header);
   return header;
 }
 
 void set_header(std::uint16_t at, std::uint16_t header) {
-  __builtin_memcpy(space_start + at, &header, sizeof header);
+  __builtin_memcpy(header_bytes(at), &header, sizeof header);
 }
 
 std::uint16_t block_size(std::uint16_t header) {
@@ -48,6 +54,10 @@ void merge_following(std::uint16_t at) {
 }  // namespace
 
 bool text_space_start(std::uint8_t* start, std::uint16_t size) {
+  if (start != nullptr && (reinterpret_cast<std::uintptr_t>(start) & 1) != 0 && size != 0) {
+    ++start;
+    --size;
+  }
   space_start = start;
   space_size = 0;
   lowest_free = 0;

@@ -87,6 +87,11 @@ class Writer {
   void unary(const std::string& op, bool writes, bool clobbers_flags,
              const std::string& count = "");
   Statement with_source(const Operand& replacement) const;
+  // Both operands are the same register: the instruction doubles it.
+  bool doubles() const {
+    return source().mode == Mode::kRegister && destination().mode == Mode::kRegister &&
+           source().reg == destination().reg && source().reg != kStatusRegister;
+  }
   void wrapped(const std::string& line, bool clobbers_flags);
   void carry_in(bool for_subtraction);
 
@@ -655,6 +660,10 @@ void Writer::translate() {
   }
   if (name == "mov") {
     move();
+  } else if (name == "add" && doubles()) {
+    // ADD x, x as SHL x, 1: the same flags, and a memory operand only once.
+    unary("shl", true, false, ", 1");
+    set_flags(Carry::kDirect, true, true, true);
   } else if (name == "add") {
     binary("add", true, false);
     set_flags(Carry::kDirect, true, true, true);
@@ -663,7 +672,7 @@ void Writer::translate() {
   } else if (name == "subc") {
     with_carry("sbb", true, instruction_);
   } else if (name == "rla") {
-    Writer(with_source(destination()), live_after_, code_).binary("add", true, false);
+    unary("shl", true, false, ", 1");
     set_flags(Carry::kDirect, true, true, true);
   } else if (name == "rlc") {
     with_carry("adc", false, with_source(destination()));
