@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -144,6 +147,84 @@ TEST_P(SampleTest, EmulatedAgreesWithNative) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, testing::ValuesIn(kSamples),
                          [](const testing::TestParamInfo<Sample>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A translated MSP430 routine as a flat binary: NASM assembles it at 100h,
+// laid out as the program is.
+std::vector<std::uint8_t> assembled(const std::string& msp430_source, const std::string& name) {
+  std::istringstream input(msp430_source);
+  const std::string base = testing::TempDir() + "translated_" + name;
+  {
+    std::ofstream source(base + ".asm");
+    source << "cpu 8086\norg 100h\nsection .text\nsection .rodata follows=.text align=2\n"
+              "section .data follows=.rodata align=2\n"
+              "section .bss follows=.data nobits align=16\nsection .text\n"
+           << msp430_to_8086::translate(input);
+  }
+  const std::string command =
+      std::string(NASM_EXECUTABLE) + " -f bin -o " + base + ".bin " + base + ".asm";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("nasm failed: " + command);
+  return route::read_binary(base + ".bin");
+}
+
+// The MSP430 status word after an instruction on r12 and r13, by the
+// MSP430's rules: C, Z, N in bits 0-2, V in bit 8.
+struct StatusCase {
+  const char* name;
+  const char* instruction;  // the flag-setting instruction, then "mov r2, r12"
+  std::uint16_t (*expected)(std::uint16_t r12, std::uint16_t r13);
+};
+
+std::uint16_t status_word(bool carry, std::uint16_t result, bool overflow) {
+  return static_cast<std::uint16_t>(carry | (result == 0) << 1 | (result >> 15) << 2 |
+                                    overflow << 8);
+}
+
+constexpr StatusCase kStatusCases[] = {
+    {"after_add", "add\tr13, r12",
+     [](std::uint16_t a, std::uint16_t b) {
+       const auto sum = static_cast<std::uint16_t>(a + b);
+       return status_word(a + b > 0xFFFF, sum, ((a ^ sum) & (b ^ sum) & 0x8000) != 0);
+     }},
+    {"after_compare", "cmp\tr13, r12",
+     [](std::uint16_t a, std::uint16_t b) {
+       const auto difference = static_cast<std::uint16_t>(a - b);
+       return status_word(a >= b, difference, ((a ^ b) & (a ^ difference) & 0x8000) != 0);
+     }},
+    {"after_bit_test", "bit\tr13, r12",
+     [](std::uint16_t a, std::uint16_t b) {
+       const auto both = static_cast<std::uint16_t>(a & b);
+       return status_word(both != 0, both, false);
+     }},
+};
+
+class StatusWordTest : public testing::TestWithParam<StatusCase> {};
+
+// Reading r2 gives the MSP430's status word whatever the 8086 flags mean.
+TEST_P(StatusWordTest, ReadsAsTheMsp430Sets) {
+  const StatusCase& status = GetParam();
+  FlatRunner runner(assembled(
+      std::string("f:\n\t") + status.instruction + "\n\tmov\tr2, r12\n\tret\n", status.name));
+  std::mt19937 random(0x2);
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> operands;
+  for (std::uint16_t a : kEdgeWords)
+    for (std::uint16_t b : kEdgeWords) operands.push_back({a, b});
+  for (int i = 0; i < 500; ++i)
+    operands.push_back(
+        {static_cast<std::uint16_t>(random()), static_cast<std::uint16_t>(random())});
+  for (const auto& [a, b] : operands) {
+    route::Registers registers;
+    registers.ax = a;
+    registers.dx = b;
+    const route::CallResult result = runner.call(FlatRunner::kLoadOffset, registers);
+    ASSERT_EQ(result.registers.ax, status.expected(a, b))
+        << status.instruction << " on " << std::hex << a << ", " << b;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, StatusWordTest, testing::ValuesIn(kStatusCases),
+                         [](const testing::TestParamInfo<StatusCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -770,28 +770,28 @@ void enter_block(CodeState& code) {
 
 namespace msp430_to_8086 {
 
-// Each reader leaves the status word in BX and keeps every register and the
-// flags: Z (ZF, 8086 bit 6) to bit 1, N (SF, bit 7) to bit 2, V (OF, bit 11)
-// to bit 8, and the carry to bit 0 as the MSP430 means it.
+// Each reader leaves the status word in BX and keeps every other register
+// and the flags: the carry to bit 0 as the MSP430 means it, Z (ZF, 8086
+// bit 6) to bit 1, N (SF, bit 7) to bit 2, V (OF, bit 11) to bit 8.
 std::string status_reader_definitions(unsigned used) {
   if (used == 0) return "";
-  constexpr const char* kEntry =
-      "\tpushf\n\tpush ax\n\tpush cx\n\tmov bx, sp\n\tmov ax, [bx+4]\n\tmov bx, ax\n";
+  constexpr const char* kEntry = "\tpushf\n\tpush ax\n\tpushf\n\tpop ax\n";
   std::string text;
   if (used & kStatusDirect)
-    text +=
-        std::string("msp430_status_direct:\n") + kEntry + "\tand bx, 1\n\tjmp msp430_status_rest\n";
+    text += std::string("msp430_status_direct:\n") + kEntry + "\tjmp msp430_status_rest\n";
   if (used & kStatusInverted)
     text += std::string("msp430_status_inverted:\n") + kEntry +
-            "\tand bx, 1\n\txor bx, 1\n\tjmp msp430_status_rest\n";
+            "\txor al, 1\n\tjmp msp430_status_rest\n";
   if (used & kStatusNotZero)
     text += std::string("msp430_status_not_zero:\n") + kEntry +
-            "\tmov cl, 6\n\tshr bx, cl\n\tand bx, 1\n\txor bx, 1\n";
+            "\tand al, 0FEh\n\ttest al, 40h\n\tjnz msp430_status_rest\n\tor al, 1\n";
+  // SF and ZF rotate from bits 7 and 6 of the byte to 2 and 1.
   text +=
       "msp430_status_rest:\n"
-      "\tmov cl, 3\n\tshr ax, cl\n\tmov cx, ax\n\tand cx, 100h\n\tor bx, cx\n"
-      "\tshr ax, 1\n\tshr ax, 1\n\tand ax, 6\n\tor bx, ax\n"
-      "\tpop cx\n\tpop ax\n\tpopf\n\tret\n";
+      "\tmov bl, al\n\tand bl, 0C0h\n\trol bl, 1\n\trol bl, 1\n\trol bl, 1\n"
+      "\tand al, 1\n\tor bl, al\n"
+      "\tmov bh, ah\n\tand bh, 8\n\tshr bh, 1\n\tshr bh, 1\n\tshr bh, 1\n"
+      "\tpop ax\n\tpopf\n\tret\n";
   return text;
 }
 
