@@ -37,7 +37,7 @@ foreach(line ${layout_lines})
   list(APPEND DOS_LAYOUT_DEFINES ${define})
 endforeach()
 
-file(GLOB DOS_ASM_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.asm)
+file(GLOB DOS_ASM_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.asm ${DOS_LAYER}/*.inc)
 add_custom_command(
   OUTPUT ${QUORVANE_COM} ${QUORVANE_MAP}
   COMMAND ${NASM} -f bin -w+error -I${DOS_LAYER}/ ${DOS_LAYOUT_DEFINES}

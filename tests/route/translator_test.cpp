@@ -157,13 +157,11 @@ std::vector<std::uint8_t> assembled(const std::string& msp430_source, const std:
   const std::string base = testing::TempDir() + "translated_" + name;
   {
     std::ofstream source(base + ".asm");
-    source << "cpu 8086\norg 100h\nsection .text\nsection .rodata follows=.text align=2\n"
-              "section .data follows=.rodata align=2\n"
-              "section .bss follows=.data nobits align=16\nsection .text\n"
+    source << "cpu 8086\n%include \"layout.inc\"\nsection .text\n"
            << msp430_to_8086::translate(input);
   }
-  const std::string command =
-      std::string(NASM_EXECUTABLE) + " -f bin -o " + base + ".bin " + base + ".asm";
+  const std::string command = std::string(NASM_EXECUTABLE) + " -f bin -I" + DOS_LAYER_DIR +
+                              "/ -o " + base + ".bin " + base + ".asm";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("nasm failed: " + command);
   return route::read_binary(base + ".bin");
 }

@@ -1,15 +1,8 @@
-; QUORVANE.COM: one 64 KiB segment from offset 100h, code first, then the
-; read-only data, the data, and the .bss, which start-up zeroes. The C++ part
-; comes translated (PROGRAM_CODE names the file); the machine-level parts
-; are here.
+; QUORVANE.COM. The C++ part comes translated (PROGRAM_CODE names the
+; file); the machine-level parts are here.
 cpu 8086
 [map symbols QUORVANE.map]
-org 100h
-
-section .text
-section .rodata follows=.text align=2
-section .data follows=.rodata align=2
-section .bss follows=.data nobits align=16
+%include "layout.inc"
 
 section .bss
 dos_bss_start:

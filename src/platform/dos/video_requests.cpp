@@ -1,27 +1,15 @@
 // The video BIOS requests, each one INT 10h call, and the text screen's
 // display memory.
-#include "platform/dos/machine.h"
+#include "platform/dos/request_registers.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 namespace {
 
-std::uint8_t low(std::uint16_t word) {
-  return static_cast<std::uint8_t>(word);
-}
-std::uint8_t high(std::uint16_t word) {
-  return static_cast<std::uint8_t>(word >> 8);
-}
-std::uint16_t word_of(std::uint8_t high_byte, std::uint8_t low_byte) {
-  return static_cast<std::uint16_t>(high_byte << 8 | low_byte);
-}
-
 RequestRegisters request(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
                          std::uint16_t dx = 0) {
-  RequestRegisters registers = {ax, bx, cx, dx, 0, 0, 0};
-  video_request(&registers);
-  return registers;
+  return request_through(video_request, ax, bx, cx, dx);
 }
 
 constexpr std::uint16_t kColourDisplay = 0xB800;
