@@ -31,8 +31,8 @@ function(msp430_to_8086)
     set(module ${ROUTE_DIRECTORY}/ir/${stem}.ll)
     add_custom_command(
       OUTPUT ${module}
-      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -emit-llvm -S -MD -MF ${raw}.d -o ${raw}
-              ${source}
+      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -emit-llvm -S -MD -MF ${raw}.d -MT ${module}
+              -o ${raw} ${source}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${raw} -DOUTPUT=${module} -P
               ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake
       DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake

@@ -416,7 +416,6 @@ void Writer::move() {
   binary("mov", true, false);
 }
 
-// BIC is AND with the complement.
 // "mov #1, rN; bic r2, rN" is how LLVM makes a carry's complement a value;
 // ADC or SBB make it from the 8086 carry in one instruction.
 bool Writer::carry_complement() {
@@ -432,6 +431,7 @@ bool Writer::carry_complement() {
   return true;
 }
 
+// BIC is AND with the complement.
 void Writer::bit_clear() {
   if (carry_complement()) return;
   const Operand& mask = source();
