@@ -121,6 +121,19 @@ uint16_t (*const kOperations[])(uint16_t) = {twice, halve, negate, swap_halves};
   return operation(value);
 }
 
+// Walks words and bytes with a pointer that steps on (autoincrement).
+[[gnu::noinline]] uint32_t walk(const uint16_t* words, int count) {
+  uint32_t sum = 0;
+  for (const uint16_t* end = words + count; words != end;) sum = sum * 3 + *words++;
+  return sum;
+}
+
+// Calls through a pointer and uses the result, so the call is no jump.
+[[gnu::noinline]] uint16_t apply_twice(uint16_t (*operation)(uint16_t), uint16_t value) {
+  const uint16_t once = operation(value);
+  return static_cast<uint16_t>(operation(static_cast<uint16_t>(once + 1)) ^ once);
+}
+
 [[gnu::noinline]] uint8_t byte_sum(const uint8_t* bytes, int count) {
   uint8_t sum = 0;
   for (int i = 0; i < count; ++i) sum = static_cast<uint8_t>(sum + bytes[i] * (i + 1));
@@ -280,6 +293,18 @@ void sample_switches() {
   put(1, classify(word(1)));
   put(2, apply(kOperations[word(2) % 4], word(3)));
   put(3, apply(kOperations[word(3) % 4], word(0)));
+}
+
+// ---- pointers that step, calls through pointers, bit tests made values ----
+void sample_pointers() {
+  const uint16_t a = word(0);
+  const uint16_t b = word(1);
+  put_long(0, walk(sample_in, 1 + word(2) % 8));
+  put(2, apply_twice(kOperations[word(3) % 4], word(4)));
+  put(3, static_cast<uint16_t>((a & 0x80) != 0 && (a & 3) != 0));
+  put(4, static_cast<uint16_t>((a & b) == 0));
+  put(5, static_cast<uint16_t>(((a ^ b) & 0x8001) != 0));
+  put(6, byte_sum(reinterpret_cast<const uint8_t*>(sample_in) + word(5) % 4, 1 + word(6) % 9));
 }
 
 // ---- copies and fills, which the compiler hands to the C library ----

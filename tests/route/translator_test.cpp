@@ -34,6 +34,7 @@ void sample_wide();
 void sample_calls();
 void sample_switches();
 void sample_memory();
+void sample_pointers();
 }
 
 namespace {
@@ -60,6 +61,7 @@ constexpr Sample kSamples[] = {
     {"sample_calls", sample_calls},
     {"sample_switches", sample_switches},
     {"sample_memory", sample_memory},
+    {"sample_pointers", sample_pointers},
 };
 
 // The words where carries, signs and byte boundaries turn.
