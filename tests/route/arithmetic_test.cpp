@@ -416,6 +416,13 @@ TEST(ArithmeticDivideTable, ListsTwoByteRegisterDividesOnly) {
     // ModR/M mod 3: a register operand, so the instruction is two bytes.
     EXPECT_EQ(memory[at + 1] >> 6, 3) << "the DIV at " << at << " has a memory operand";
   }
+  // The handler takes an address two bytes past a listed DIV for an 8086's
+  // report of that DIV: a DIV right behind another would be misnamed on a
+  // 286 and later.
+  for (std::uint16_t at : listed) {
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), static_cast<std::uint16_t>(at + 2)), 0)
+        << "a DIV starts right after the one at " << at;
+  }
 }
 
 TEST(ArithmeticDivideTable, ListsEveryDivideTheHelpersExecute) {
