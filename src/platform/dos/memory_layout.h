@@ -1,5 +1,6 @@
-// How the program's one 64 KiB segment is shared out. Read by the start-up
-// code (as assembler input) and by the C++ layer, so these are macros.
+// How the program's one 64 KiB segment is shared out. Read by the C++ layer
+// and, as NASM definitions that the build takes from these lines, by the
+// start-up code, so each is a plain #define of a number.
 #pragma once
 
 // Bytes kept below the stack top for the deepest call chain and the handlers.
