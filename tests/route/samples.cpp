@@ -307,6 +307,17 @@ void sample_pointers() {
   put(6, byte_sum(reinterpret_cast<const uint8_t*>(sample_in) + word(5) % 4, 1 + word(6) % 9));
 }
 
+// ---- the one real-number operation the program performs ----
+void sample_int_to_double() {
+  const double value = static_cast<double>(static_cast<int32_t>(long_at(0)));
+  uint16_t bits[4];
+  __builtin_memcpy(bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) put(i, bits[i]);
+  const double small = static_cast<double>(static_cast<int16_t>(word(2)));
+  __builtin_memcpy(bits, &small, sizeof bits);
+  for (int i = 0; i < 4; ++i) put(4 + i, bits[i]);
+}
+
 // ---- copies and fills, which the compiler hands to the C library ----
 void sample_memory() {
   uint8_t bytes[16];

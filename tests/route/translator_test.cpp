@@ -35,6 +35,7 @@ void sample_calls();
 void sample_switches();
 void sample_memory();
 void sample_pointers();
+void sample_int_to_double();
 }
 
 namespace {
@@ -62,6 +63,7 @@ constexpr Sample kSamples[] = {
     {"sample_switches", sample_switches},
     {"sample_memory", sample_memory},
     {"sample_pointers", sample_pointers},
+    {"sample_int_to_double", sample_int_to_double},
 };
 
 // The words where carries, signs and byte boundaries turn.
