@@ -52,12 +52,12 @@ class TextSpaceTest : public ::testing::Test {
     return blocks;
   }
 
-  std::uint8_t region_[kRegionSize];
+  alignas(2) std::uint8_t region_[kRegionSize];
   std::uint16_t all_free_ = 0;
 };
 
 TEST(TextSpaceStart, RefusesRegionsTooSmallToUse) {
-  std::uint8_t region[256];
+  alignas(2) std::uint8_t region[256];
   EXPECT_FALSE(start_space(nullptr, 4096));
   EXPECT_FALSE(start_space(region, 0));
   EXPECT_FALSE(start_space(region, 255));
@@ -67,7 +67,7 @@ TEST(TextSpaceStart, RefusesRegionsTooSmallToUse) {
 }
 
 TEST(TextSpaceStart, StartingAgainForgetsEveryBlock) {
-  std::uint8_t region[1024];
+  alignas(2) std::uint8_t region[1024];
   ASSERT_TRUE(start_space(region, sizeof region));
   const std::uint16_t all_free = text_space_free();
   EXPECT_GT(all_free, 1000u);
@@ -79,13 +79,16 @@ TEST(TextSpaceStart, StartingAgainForgetsEveryBlock) {
   EXPECT_NE(take(all_free), 0u);
 }
 
+// Block headers are words at even addresses: an odd start moves up a byte.
 TEST(TextSpaceStart, WorksOnAnOddStartAndSize) {
-  std::uint8_t region[1001];
+  alignas(2) std::uint8_t region[1001];
   ASSERT_TRUE(start_space(region + 1, 1000 - 1));
   const std::uint16_t a = take(3);
   const std::uint16_t b = take(5);
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes_of(a)) % 2, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes_of(b)) % 2, 0u);
   std::fill_n(bytes_of(a), 3, 0xAA);
   std::fill_n(bytes_of(b), 5, 0xBB);
   release(a);
