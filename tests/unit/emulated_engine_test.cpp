@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "pcsim/engine.h"
-#include "pcsim/options.h"
 #include "sim/machine.h"
 
 namespace {
@@ -641,59 +640,6 @@ TEST_F(EmulatedEngineTest, X87GuardAppliesOnThe8086Too) {
   const std::string message = failure_of(then_exit({0x66, 0xDB, 0xE3}), on(pcsim::Cpu::i8086));
 
   EXPECT_NE(message.find("x87 instruction (66 DB E3) at 1000:0100"), std::string::npos) << message;
-}
-
-// ---- The --cpu option ----
-
-struct CpuOptionCase {
-  std::vector<std::string> arguments;
-  const char* error;  // empty: accepted
-  pcsim::Cpu cpu;
-};
-
-class CpuOptionTest : public testing::TestWithParam<CpuOptionCase> {};
-
-TEST_P(CpuOptionTest, ChoosesTheEmulatedCpu) {
-  std::vector<std::string> arguments = {"pcsim"};
-  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  sim::Machine machine;
-  pcsim::Options options;
-  // The other CPU, so that only the option can make it right.
-  options.emulation.cpu =
-      GetParam().cpu == pcsim::Cpu::i8086 ? pcsim::Cpu::i386 : pcsim::Cpu::i8086;
-  std::string error;
-
-  const bool parsed =
-      pcsim::parse_options(static_cast<int>(argv.size()), argv.data(), machine, options, error);
-
-  EXPECT_EQ(error, GetParam().error);
-  EXPECT_EQ(parsed, error.empty());
-  if (parsed) {
-    EXPECT_EQ(options.emulation.cpu, GetParam().cpu);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, CpuOptionTest,
-    testing::Values(CpuOptionCase{{"--cpu", "8086"}, "", pcsim::Cpu::i8086},
-                    CpuOptionCase{{"--cpu", "386"}, "", pcsim::Cpu::i386},
-                    CpuOptionCase{{"--cpu", "8086", "--cpu", "386"}, "", pcsim::Cpu::i386},
-                    CpuOptionCase{{"--cpu", "286"}, "unknown CPU '286'", pcsim::Cpu::i386},
-                    CpuOptionCase{{"--cpu", "i8086"}, "unknown CPU 'i8086'", pcsim::Cpu::i386},
-                    CpuOptionCase{{"--cpu"}, "--cpu needs 8086|386", pcsim::Cpu::i386}));
-
-TEST(CpuOption, HelpListsItWithItsDefault) {
-  const std::string expected = "--cpu 8086|386";
-  const std::string help = pcsim::usage();
-  const std::size_t line = help.find(expected);
-
-  ASSERT_NE(line, std::string::npos) << help;
-  const std::string text = help.substr(line, help.find('\n', line) - line);
-  EXPECT_NE(text.find("(default " + cpu_text(pcsim::EmulationSettings{}.cpu) + ")"),
-            std::string::npos)
-      << text;
 }
 
 // ---- Counts ----

@@ -1,356 +1,387 @@
 #include "pcsim/options.h"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <stdexcept>
 
-#include "pcsim/engine.h"
+#include "pcsim/command.h"
 
 namespace pcsim {
 namespace {
 
-struct BadOption : std::runtime_error {
-  using std::runtime_error::runtime_error;
+constexpr std::size_t kNameColumn = 30;
+
+const char* const kDescription =
+    "Runs the program on a simulated Trigem PC and prints the screen's rows in use\n"
+    "(or the redirected output), then the end state: exit code, DOS clock, chip.\n"
+    "The default machine is a Trigem PC just switched on: the chip holds the local\n"
+    "month, day and time with its year register at 90h; DOS stands at 01-01-1980.\n"
+    "The emulated engine runs the real QUORVANE.COM on an emulated 16-bit CPU and\n"
+    "also gives the instructions it executed; the native engine runs the same\n"
+    "program built for this host.\n";
+
+// The options that only the emulated engine has, and what each does there.
+struct EmulatedOnly {
+  const char* name;
+  const char* use;
+};
+const EmulatedOnly kEmulatedOnly[] = {
+    {"--com", "names the .COM file for the emulated CPU"},
+    {"--cpu", "chooses the emulated CPU"},
+    {"--steps", "limits the emulated CPU's instructions"},
+    {"--profile", "writes the emulated CPU's counts"},
 };
 
-int number(const std::string& text, int base, int lowest, int highest, const char* what) {
-  std::size_t used = 0;
-  int value = 0;
+const char* const kChipOptions[] = {"--chip-date", "--chip-time", "--chip-reg", "--chip-updating"};
+
+// A text as an error shows it: quoted when it is empty or holds a blank.
+std::string shown(const std::string& text) {
+  return text.empty() || text.find(' ') != std::string::npos ? "'" + text + "'" : text;
+}
+
+// Reads `text` with `take`; a text that it refuses ends the parse with
+// "NAME TEXT: reason".
+template <typename Take>
+void take_value(const std::string& name, const std::string& text, const Take& take) {
   try {
-    value = std::stoi(text, &used, base);
-  } catch (const std::exception&) {
-    used = 0;
+    take(text);
+  } catch (const BadValue& bad) {
+    throw CLI::ValidationError(name + " " + shown(text), bad.what());
   }
-  if (used == 0 || used != text.size() || value < lowest || value > highest) {
-    throw BadOption(std::string(what) + " out of form or range: '" + text + "'");
-  }
-  return value;
 }
 
-int in_range(int value, int lowest, int highest, const char* what) {
-  if (value < lowest || value > highest) {
-    throw BadOption(std::string(what) + " out of range: " + std::to_string(value));
-  }
-  return value;
+template <typename Take>
+CLI::Option* add_value(CLI::App& app, const std::string& name, const std::string& form,
+                       const std::string& help, Take take) {
+  return app
+      .add_option_function<std::string>(
+          name, [name, take](const std::string& text) { take_value(name, text, take); }, help)
+      ->type_name(form);
 }
 
-// Splits "a<sep>b<sep>c" into exactly `count` numbers.
-std::vector<int> fields(const std::string& text, char separator, std::size_t count, int base,
-                        const char* what) {
-  std::vector<int> values;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    values.push_back(number(text.substr(start, end - start), base, 0, 0xFFFF, what));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  if (values.size() != count)
-    throw BadOption(std::string(what) + " needs " + std::to_string(count) + " fields: '" + text +
-                    "'");
-  return values;
-}
-
-std::uint8_t bcd(int value) {
-  return static_cast<std::uint8_t>((value / 10) * 16 + value % 10);
-}
-
-sim::Device device(const std::string& text) {
-  static const std::map<std::string, sim::Device> devices = {{"console", sim::Device::console},
-                                                             {"file", sim::Device::file},
-                                                             {"nul", sim::Device::nul},
-                                                             {"printer", sim::Device::printer}};
-  const auto found = devices.find(text);
-  if (found == devices.end()) throw BadOption("unknown device '" + text + "'");
-  return found->second;
-}
-
-sim::Adapter adapter(const std::string& text) {
-  static const std::map<std::string, sim::Adapter> adapters = {{"mda", sim::Adapter::mda},
-                                                               {"cga", sim::Adapter::cga},
-                                                               {"ega", sim::Adapter::ega},
-                                                               {"vga", sim::Adapter::vga}};
-  const auto found = adapters.find(text);
-  if (found == adapters.end()) throw BadOption("unknown adapter '" + text + "'");
-  return found->second;
-}
-
-void keys(std::deque<std::uint8_t>& queue, const std::string& text) {
-  queue.insert(queue.end(), text.begin(), text.end());
-}
-
-// Hex pairs, for a tail with bytes a shell cannot type: "720078 0D".
-std::vector<std::uint8_t> hex_bytes(const std::string& text) {
-  std::vector<std::uint8_t> bytes;
-  std::string digits;
-  for (char c : text) {
-    if (c != ' ') digits += c;
-  }
-  if (digits.size() % 2) throw BadOption("--tail-hex needs pairs of hex digits");
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    bytes.push_back(static_cast<std::uint8_t>(number(digits.substr(i, 2), 16, 0, 255, "byte")));
-  }
-  return bytes;
-}
-
-EngineKind engine_kind(const std::string& text) {
-  if (text == "native") return EngineKind::native;
-  if (text == "emulated") return EngineKind::emulated;
-  throw BadOption("unknown engine '" + text + "'");
-}
-
-Cpu cpu_kind(const std::string& text) {
-  if (text == "8086") return Cpu::i8086;
-  if (text == "386") return Cpu::i386;
-  throw BadOption("unknown CPU '" + text + "'");
+// An option that may come again: each text is taken in turn.
+template <typename Take>
+CLI::Option* add_repeated(CLI::App& app, const std::string& name, const std::string& form,
+                          const std::string& help, Take take) {
+  const auto take_all = [name, take](const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) take_value(name, text, take);
+  };
+  return app.add_option_function<std::vector<std::string>>(name, take_all, help)
+      ->type_name(form)
+      ->option_text(form)
+      ->take_all()
+      ->allow_extra_args(false);
 }
 
 std::string cpu_name(Cpu cpu) {
   return cpu == Cpu::i8086 ? "8086" : "386";
 }
 
-struct Setting {
-  const char* name;
-  const char* argument;  // nullptr: a flag
-  std::string help;
-  std::function<void(sim::Machine&, Options&, const std::string&)> apply;
-};
+void define_engine_options(CLI::App& app, Options& o) {
+  const std::string group = "The engine";
+  add_value(app, "--engine", "native|emulated",
+            "QUORVANE.COM on the emulated CPU (default when it\n"
+            "exists) or the program built for this host",
+            [&o](const std::string& v) {
+              o.engine = read_choice<EngineKind>(
+                  v, {{"native", EngineKind::native}, {"emulated", EngineKind::emulated}});
+            })
+      ->group(group);
+  add_value(app, "--com", "FILE",
+            "the .COM file the emulated engine runs\n(default: the installed or the build's)",
+            [&o](const std::string& v) { o.com_path = v; })
+      ->group(group);
+  add_value(app, "--cpu", "8086|386",
+            "the emulated CPU; 8086 refuses later CPUs'\ninstructions (default " +
+                cpu_name(EmulationSettings{}.cpu) + ")",
+            [&o](const std::string& v) {
+              o.emulation.cpu = read_choice<Cpu>(v, {{"8086", Cpu::i8086}, {"386", Cpu::i386}});
+            })
+      ->group(group);
+  add_value(app, "--steps", "N",
+            "the emulated run fails after N instructions\n(default " +
+                std::to_string(EmulationSettings{}.step_limit) + ")",
+            [&o](const std::string& v) {
+              o.emulation.step_limit =
+                  static_cast<std::uint64_t>(read_number(v, 10, 1, 0x7FFFFFFF));
+            })
+      ->group(group);
+  add_value(app, "--profile", "FILE",
+            "write the emulated run's instruction counts by\noffset, one \"offset count\" a line",
+            [&o](const std::string& v) {
+              o.profile_path = v;
+              o.emulation.profile = true;
+            })
+      ->group(group);
+}
 
-// An engine named on the command line; otherwise the emulated engine when a
-// .COM file was named or the build's exists.
-std::optional<EngineKind> engine_choice;
-bool com_named = false;
-
-const std::vector<Setting>& settings() {
-  static const std::vector<Setting> table = {
-      {"--help", nullptr, "show this text",
-       [](sim::Machine&, Options& o, const std::string&) { o.help = true; }},
-      {"--engine", "native|emulated",
-       "QUORVANE.COM on the emulated CPU (default when it exists) or the native build",
-       [](sim::Machine&, Options&, const std::string& v) { engine_choice = engine_kind(v); }},
-      {"--com", "FILE",
-       "the .COM file the emulated engine runs (default: the installed or the build's)",
-       [](sim::Machine&, Options& o, const std::string& v) {
-         o.com_path = v;
-         com_named = true;
-       }},
-      {"--cpu", "8086|386",
-       "the emulated CPU; 8086 refuses later CPUs' instructions (default " +
-           cpu_name(EmulationSettings{}.cpu) + ")",
-       [](sim::Machine&, Options& o, const std::string& v) { o.emulation.cpu = cpu_kind(v); }},
-      {"--steps", "N",
-       "the emulated run fails after N instructions (default " +
-           std::to_string(EmulationSettings{}.step_limit) + ")",
-       [](sim::Machine&, Options& o, const std::string& v) {
-         o.emulation.step_limit =
-             static_cast<std::uint64_t>(number(v, 10, 1, 0x7FFFFFFF, "--steps"));
-       }},
-      {"--profile", "FILE",
-       "write the emulated run's instruction counts by offset, one \"offset count\" a line",
-       [](sim::Machine&, Options& o, const std::string& v) {
-         o.profile_path = v;
-         o.emulation.profile = true;
-       }},
-      {"--png", "FILE", "draw the screen the run left as a PNG picture, in the display's look",
-       [](sim::Machine&, Options& o, const std::string& v) { o.png_path = v; }},
-      {"--font", "FILE",
-       std::string("the PSF console font of the picture (default ") + kDefaultFontPath + ")",
-       [](sim::Machine&, Options& o, const std::string& v) { o.font_path = v; }},
-      {"--chip-date", "MM-DD", "the chip's month and day registers (packed BCD)",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         const std::vector<int> f = fields(v, '-', 2, 10, "--chip-date");
-         m.chip.registers[0x08] = bcd(in_range(f[0], 1, 12, "month"));
-         m.chip.registers[0x07] = bcd(in_range(f[1], 1, 31, "day"));
-       }},
-      {"--chip-time", "HH:MM:SS", "the chip's hour, minute and second registers",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         const std::vector<int> f = fields(v, ':', 3, 10, "--chip-time");
-         m.chip.registers[0x04] = bcd(in_range(f[0], 0, 23, "hours"));
-         m.chip.registers[0x02] = bcd(in_range(f[1], 0, 59, "minutes"));
-         m.chip.registers[0x00] = bcd(in_range(f[2], 0, 59, "seconds"));
-       }},
-      {"--chip-reg", "RR=VV", "one raw chip register, both in hex (repeatable): 09=9A",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         const std::vector<int> f = fields(v, '=', 2, 16, "--chip-reg");
-         m.chip.registers[in_range(f[0], 0, 63, "register")] =
-             static_cast<std::uint8_t>(in_range(f[1], 0, 255, "value"));
-       }},
-      {"--chip-updating", "N", "the chip's update cycle lasts N polls of register 0Ah",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         m.chip.update_window = number(v, 10, 0, 1000000, "--chip-updating");
-       }},
-      {"--no-chip", nullptr, "no chip at E0h/E1h: every port reads FFh",
-       [](sim::Machine& m, Options&, const std::string&) { m.chip.present = false; }},
-      {"--dos-date", "MM-DD-YYYY", "the DOS date (default 01-01-1980)",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         const std::vector<int> f = fields(v, '-', 3, 10, "--dos-date");
-         m.dos.date = {static_cast<std::uint16_t>(f[2]), static_cast<std::uint8_t>(f[0]),
-                       static_cast<std::uint8_t>(f[1])};
-       }},
-      {"--dos-time", "HH:MM:SS.hh", "the DOS time (default 00:00:00.00)",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         const std::size_t dot = v.find('.');
-         const std::vector<int> f = fields(v.substr(0, dot), ':', 3, 10, "--dos-time");
-         const int hundredths =
-             dot == std::string::npos ? 0 : number(v.substr(dot + 1), 10, 0, 99, "hundredths");
-         m.dos.time = {static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]),
-                       static_cast<std::uint8_t>(f[2]), static_cast<std::uint8_t>(hundredths)};
-       }},
-      {"--dos-version", "M.mm", "the DOS version (default 3.30)",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         const std::vector<int> f = fields(v, '.', 2, 10, "--dos-version");
-         m.dos.major = static_cast<std::uint8_t>(in_range(f[0], 0, 255, "major"));
-         m.dos.minor = static_cast<std::uint8_t>(in_range(f[1], 0, 99, "minor"));
-       }},
-      {"--memory", "SEGMENT", "top of the memory DOS gives the program, hex paragraph (A000)",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         m.dos.top_of_memory =
-             static_cast<std::uint16_t>(number(v, 16, sim::kProgramSegment, 0xFFFF, "--memory"));
-       }},
-      {"--stdin", "DEVICE", "standard input: console, file, nul or printer",
-       [](sim::Machine& m, Options&, const std::string& v) { m.dos.input = device(v); }},
-      {"--stdout", "DEVICE", "standard output: console, file, nul or printer",
-       [](sim::Machine& m, Options&, const std::string& v) { m.dos.output = device(v); }},
-      {"--disk-space", "BYTES", "room left on the disk of redirected output",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         m.dos.output_capacity =
-             static_cast<std::size_t>(number(v, 10, 0, 0x7FFFFFFF, "--disk-space"));
-       }},
-      {"--break", "on|off", "the DOS break check before the run (default off)",
-       [](sim::Machine& m, Options&, const std::string& v) {
-         if (v != "on" && v != "off") throw BadOption("--break takes on or off");
-         m.dos.break_check = v == "on";
-       }},
-      {"--keys", "TEXT", "keys typed before the program starts",
-       [](sim::Machine& m, Options&, const std::string& v) { keys(m.dos.type_ahead, v); }},
-      {"--keys-later", "TEXT", "keys that arrive only after the type-ahead is flushed",
-       [](sim::Machine& m, Options&, const std::string& v) { keys(m.dos.keys_after_flush, v); }},
-      {"--adapter", "KIND", "video adapter: mda, cga, ega or vga (default vga)",
-       [](sim::Machine& m, Options& o, const std::string& v) {
-         m.video.adapter = adapter(v);
-         if (m.video.adapter == sim::Adapter::mda && !o.video.set) o.video.mode = 7;
-         o.video.set = true;
-       }},
-      {"--mode", "N", "video mode, hex: 0, 1, 2, 3 or 7 (text), others as the adapter allows",
-       [](sim::Machine&, Options& o, const std::string& v) {
-         o.video.mode = number(v, 16, 0, 0x13, "--mode");
-         o.video.set = true;
-       }},
-      {"--rows", "N", "text rows: 25, 43 (EGA, VGA) or 50 (VGA)",
-       [](sim::Machine&, Options& o, const std::string& v) {
-         o.video.rows = number(v, 10, 1, 60, "--rows");
-         o.video.set = true;
-       }},
-      {"--cursor", "ROW,COL", "the cursor where the command processor left it, 0-based",
-       [](sim::Machine&, Options& o, const std::string& v) {
-         const std::vector<int> f = fields(v, ',', 2, 10, "--cursor");
-         o.video.cursor_row = f[0];
-         o.video.cursor_column = f[1];
-         o.video.set = true;
-       }},
-      {"--tail-hex", "HEX", "the raw command tail from offset 81h, in hex pairs (with its 0D)",
-       [](sim::Machine&, Options& o, const std::string& v) { o.tail = hex_bytes(v); }},
+void define_chip_options(CLI::App& app, Options& o) {
+  const std::string group = "The clock chip";
+  std::vector<RegisterValue>& registers = o.chip.registers;
+  const auto add_registers = [&registers](const std::vector<RegisterValue>& more) {
+    registers.insert(registers.end(), more.begin(), more.end());
   };
-  return table;
+  add_value(app, "--chip-date", "MM-DD", "the chip's month and day registers (packed BCD)",
+            [add_registers](const std::string& v) { add_registers(read_chip_date(v)); })
+      ->group(group);
+  add_value(app, "--chip-time", "HH:MM:SS", "the chip's hour, minute and second registers",
+            [add_registers](const std::string& v) { add_registers(read_chip_time(v)); })
+      ->group(group);
+  add_repeated(
+      app, "--chip-reg", "RR=VV",
+      "one raw chip register, both in hex (repeatable,\nafter --chip-date and --chip-time): 09=9A",
+      [&registers](const std::string& v) { registers.push_back(read_chip_register(v)); })
+      ->group(group);
+  add_value(app, "--chip-updating", "N", "the chip's update cycle lasts N polls of register 0Ah",
+            [&o](const std::string& v) {
+              o.chip.update_window = static_cast<int>(read_number(v, 10, 0, 1000000));
+            })
+      ->group(group);
+  app.add_flag_callback(
+         "--no-chip", [&o] { o.chip.present = false; }, "no chip at E0h/E1h: every port reads FFh")
+      ->group(group);
+}
+
+sim::Device device(const std::string& text) {
+  return read_choice<sim::Device>(text, {{"console", sim::Device::console},
+                                         {"file", sim::Device::file},
+                                         {"nul", sim::Device::nul},
+                                         {"printer", sim::Device::printer}});
+}
+
+void define_dos_options(CLI::App& app, Options& o) {
+  const std::string group = "DOS";
+  add_value(app, "--dos-date", "MM-DD-YYYY",
+            "the DOS date, 01-01-1980 to 12-31-2099\n(default 01-01-1980)",
+            [&o](const std::string& v) { o.dos.date = read_dos_date(v); })
+      ->group(group);
+  add_value(app, "--dos-time", "HH:MM:SS.hh", "the DOS time (default 00:00:00.00)",
+            [&o](const std::string& v) { o.dos.time = read_dos_time(v); })
+      ->group(group);
+  add_value(app, "--dos-version", "M.mm",
+            "the DOS version, as DOS writes it: 2.1 is 2.10\n(default 3.30)",
+            [&o](const std::string& v) { o.dos.version = read_dos_version(v); })
+      ->group(group);
+  add_value(app, "--memory", "SEGMENT",
+            "top of the memory DOS gives the program, hex\nparagraph (A000)",
+            [&o](const std::string& v) {
+              o.dos.top_of_memory =
+                  static_cast<std::uint16_t>(read_number(v, 16, sim::kProgramSegment, 0xFFFF));
+            })
+      ->group(group);
+  add_value(app, "--break", "on|off", "the DOS break check before the run (default off)",
+            [&o](const std::string& v) {
+              o.dos.break_check = read_choice<bool>(v, {{"on", true}, {"off", false}});
+            })
+      ->group(group);
+}
+
+void define_input_output_options(CLI::App& app, Options& o) {
+  const std::string group = "Input and output";
+  add_value(app, "--stdin", "DEVICE", "standard input: console, file, nul or printer",
+            [&o](const std::string& v) { o.dos.input = device(v); })
+      ->group(group);
+  add_value(app, "--stdout", "DEVICE", "standard output: console, file, nul or printer",
+            [&o](const std::string& v) { o.dos.output = device(v); })
+      ->group(group);
+  add_value(app, "--disk-space", "BYTES", "room left on the disk of redirected output",
+            [&o](const std::string& v) {
+              o.dos.output_capacity = static_cast<std::size_t>(read_number(v, 10, 0, 0x7FFFFFFF));
+            })
+      ->group(group);
+  add_repeated(app, "--keys", "TEXT", "keys typed before the program starts",
+               [&o](const std::string& v) { o.dos.type_ahead += v; })
+      ->group(group);
+  add_repeated(app, "--keys-later", "TEXT", "keys that arrive only after the type-ahead is flushed",
+               [&o](const std::string& v) { o.dos.keys_later += v; })
+      ->group(group);
+  app.add_flag("--strict-keys", o.dos.strict_keys,
+               "fail the run when the program waits for a key after\n"
+               "flushing and --keys-later has none (without it, a key\n"
+               "arrives, as a person would press one)")
+      ->group(group);
+}
+
+void define_video_options(CLI::App& app, Options& o) {
+  const std::string group = "Video";
+  VideoChoice& video = o.video;
+  add_value(app, "--adapter", "KIND", "video adapter: mda, cga, ega or vga (default vga)",
+            [&video](const std::string& v) {
+              video.adapter = read_choice<sim::Adapter>(v, {{"mda", sim::Adapter::mda},
+                                                            {"cga", sim::Adapter::cga},
+                                                            {"ega", sim::Adapter::ega},
+                                                            {"vga", sim::Adapter::vga}});
+              video.set = true;
+            })
+      ->group(group);
+  add_value(app, "--mode", "N",
+            "video mode, hex: 0, 1, 2, 3 or 7 (text), others as\nthe adapter allows "
+            "(default 3, 7 on the MDA)",
+            [&video](const std::string& v) {
+              video.mode = static_cast<int>(read_number(v, 16, 0, 0x13));
+              video.set = true;
+            })
+      ->group(group);
+  add_value(app, "--rows", "N", "text rows: 25, 43 (EGA, VGA) or 50 (VGA)",
+            [&video](const std::string& v) {
+              video.rows = static_cast<int>(read_number(v, 10, 1, 60));
+              video.set = true;
+            })
+      ->group(group);
+  add_value(app, "--cursor", "ROW,COL", "the cursor where the command processor left it,\n0-based",
+            [&video](const std::string& v) {
+              video.cursor = read_cursor(v);
+              video.set = true;
+            })
+      ->group(group);
+}
+
+void define_output_options(CLI::App& app, Options& o) {
+  const std::string group = "The picture";
+  add_value(app, "--png", "FILE",
+            "draw the screen the run left as a PNG picture,\nin the display's look",
+            [&o](const std::string& v) { o.png_path = v; })
+      ->group(group);
+  add_value(app, "--font", "FILE",
+            std::string("the PSF console font of the picture (default\n") + kDefaultFontPath + ")",
+            [&o](const std::string& v) { o.font_path = v; })
+      ->group(group);
+}
+
+void define_tail_options(CLI::App& app, Options& o) {
+  add_value(app, "--tail-hex", "HEX",
+            "the raw command tail from offset 81h, in hex pairs\n(with its 0D)",
+            [&o](const std::string& v) { o.tail = read_hex_bytes(v); })
+      ->group("The command tail");
+}
+
+std::string exit_codes_text() {
+  const auto code = [](ExitCode value) { return "  " + std::to_string(value) + "  "; };
+  return "\nExit code: the program's own (0 when it gives none), else pcsim's:\n" +
+         code(kUsageError) + "a usage error: an unknown option, a value out of form or range\n" +
+         code(kCannotRead) + "a file it cannot read: the .COM file, the font\n" + code(kRunFailed) +
+         "the run failed, as the screen so far and the end state show\n" + code(kCannotWrite) +
+         "an output it cannot write: the picture, the profile, the report\n";
+}
+
+// The usage line, the description, the groups of options, the program's
+// argument and the exit codes.
+std::string format_help(const CLI::App* app, const std::string&, CLI::AppFormatMode) {
+  CLI::Formatter parts;
+  parts.column_width(kNameColumn);
+  std::string text = "usage: pcsim [OPTIONS] [-- ARGUMENT...]\n" + app->get_description();
+  for (const std::string& group : app->get_groups()) {
+    text += parts.make_group(group, false, app->get_options([&group](const CLI::Option* option) {
+      return option->get_group() == group;
+    }));
+  }
+  std::string argument = "  -- ARGUMENT...";
+  argument.resize(kNameColumn, ' ');
+  return text + argument + "the command tail, as typed after the program's name\n" +
+         exit_codes_text();
+}
+
+void define_options(CLI::App& app, Options& o) {
+  app.name("pcsim");
+  app.description(kDescription);
+  app.formatter_fn(format_help);
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.allow_extras();
+  app.set_help_flag("-h,--help", "show this text");
+  app.set_version_flag("--version", std::string("pcsim ") + QUORVANE_VERSION,
+                       "show pcsim's version, the program's");
+  define_engine_options(app, o);
+  define_chip_options(app, o);
+  define_dos_options(app, o);
+  define_input_output_options(app, o);
+  define_video_options(app, o);
+  define_output_options(app, o);
+  define_tail_options(app, o);
+}
+
+// A word that is not an option: a mistyped option, or the program's
+// argument without the "--" before it.
+[[noreturn]] void refuse_stray_word(const std::vector<std::string>& words) {
+  const std::string& word = words.front();
+  if (word.size() > 1 && word[0] == '-')
+    throw CLI::ValidationError("unknown option '" + word + "'");
+  std::string example = "pcsim [OPTIONS] --";
+  for (const std::string& each : words) {
+    if (each != "--") example += " " + each;
+  }
+  throw CLI::ValidationError(
+      "'" + word + "' is not an option: the program's argument goes after --, as in " + example);
+}
+
+// The words after "--" are the program's argument, as DOS keeps what was
+// typed after the program's name: a blank before each word, then the
+// carriage return.
+void take_argument(const CLI::App& app, Options& o) {
+  const std::vector<std::string> rest = app.remaining();
+  const auto mark = std::find(rest.begin(), rest.end(), "--");
+  if (mark != rest.begin()) refuse_stray_word(rest);
+  if (mark == rest.end() || mark + 1 == rest.end()) return;
+  if (app.count("--tail-hex"))
+    throw CLI::ValidationError("--tail-hex and the words after -- both give the command tail");
+  std::string typed;
+  for (auto word = mark + 1; word != rest.end(); ++word) typed += " " + *word;
+  o.tail = sim::typed_tail(typed);
+}
+
+void refuse_what_does_not_apply(const CLI::App& app, const Options& o) {
+  if (app.count("--engine") && o.engine == EngineKind::native) {
+    for (const EmulatedOnly& option : kEmulatedOnly) {
+      if (app.count(option.name))
+        throw CLI::ValidationError(std::string(option.name) + " " + option.use +
+                                   ", and --engine native has no emulated CPU");
+    }
+  }
+  if (!o.chip.present) {
+    for (const char* name : kChipOptions) {
+      if (app.count(name))
+        throw CLI::ValidationError(std::string(name) +
+                                   " sets the clock chip, and --no-chip takes it away");
+    }
+  }
+}
+
+// Without --engine: the emulated engine when the .COM file exists or an
+// option of the emulated engine is given.
+void choose_engine(const CLI::App& app, Options& o) {
+  if (app.count("--engine")) return;
+  const bool emulated_asked =
+      std::any_of(std::begin(kEmulatedOnly), std::end(kEmulatedOnly),
+                  [&app](const EmulatedOnly& option) { return app.count(option.name) > 0; });
+  const bool com_found = std::ifstream(o.com_path).good();
+  o.engine = emulated_asked || com_found ? EngineKind::emulated : EngineKind::native;
 }
 
 }  // namespace
 
-bool parse_options(int argc, char** argv, sim::Machine& machine, Options& options,
-                   std::string& error) {
-  engine_choice.reset();
-  com_named = false;
-  options.tail = sim::typed_tail("");
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine line;
+  CLI::App app;
+  define_options(app, line.options);
   try {
-    int index = 1;
-    for (; index < argc; ++index) {
-      const std::string name = argv[index];
-      if (name == "--") break;
-      const Setting* setting = nullptr;
-      for (const Setting& candidate : settings()) {
-        if (name == candidate.name) setting = &candidate;
-      }
-      if (!setting) throw BadOption("unknown option '" + name + "'");
-      std::string value;
-      if (setting->argument) {
-        if (++index == argc) throw BadOption(name + " needs " + setting->argument);
-        value = argv[index];
-      }
-      setting->apply(machine, options, value);
-    }
-    if (index < argc) {
-      // As DOS keeps what was typed after the program's name: a blank, the
-      // words, the carriage return.
-      std::string typed;
-      for (++index; index < argc; ++index) typed += std::string(" ") + argv[index];
-      options.tail = sim::typed_tail(typed);
-    }
-    const bool com_found = com_named || std::ifstream(options.com_path).good();
-    options.engine = engine_choice.value_or(com_found ? EngineKind::emulated : EngineKind::native);
-    if (options.video.set) {
-      sim::set_text_mode(machine, static_cast<std::uint8_t>(options.video.mode),
-                         static_cast<std::uint8_t>(options.video.rows));
-      sim::place_cursor(machine, static_cast<std::uint8_t>(options.video.cursor_row),
-                        static_cast<std::uint8_t>(options.video.cursor_column));
-    }
-  } catch (const std::exception& bad) {
-    error = bad.what();
-    return false;
+    app.parse(argc, argv);
+    take_argument(app, line.options);
+    refuse_what_does_not_apply(app, line.options);
+    choose_engine(app, line.options);
+  } catch (const CLI::CallForHelp&) {
+    return {Request::help, {}, app.help()};
+  } catch (const CLI::CallForVersion& version) {
+    return {Request::version, {}, version.what()};
+  } catch (const CLI::ParseError& bad) {
+    return {Request::usage_error, {}, bad.what()};
   }
-  return true;
+  return line;
 }
 
-std::string usage() {
-  std::string text =
-      "usage: pcsim [machine options] [-- ARGUMENT...]\n"
-      "Runs the program on a simulated Trigem PC and prints the screen's rows in use\n"
-      "(or the redirected output), then the end state: exit code, DOS clock, chip.\n"
-      "The default machine is a Trigem PC just switched on: the chip holds the local\n"
-      "month, day and time with its year register at 90h; DOS stands at 01-01-1980.\n"
-      "The emulated engine runs the real QUORVANE.COM on an emulated 16-bit CPU and\n"
-      "also gives the instructions it executed; the native engine runs the same\n"
-      "program built for this host.\n\n";
-  for (const Setting& setting : settings()) {
-    std::string left = std::string("  ") + setting.name;
-    if (setting.argument) left += std::string(" ") + setting.argument;
-    if (left.size() < 28) left.resize(28, ' ');
-    text += left + " " + setting.help + "\n";
-  }
-  text += "  -- ARGUMENT...             the command tail, as typed after the program's name\n";
-  return text;
-}
-
-namespace {
-
-// Offsets in hex, as the linker's symbol table gives them.
-void write_profile(const std::string& path, const EmulationStats& stats) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) throw sim::Failure("cannot write the profile " + path);
-  for (std::size_t offset = 0; offset < stats.by_offset.size(); ++offset) {
-    if (stats.by_offset[offset] != 0)
-      std::fprintf(file, "%04zX %llu\n", offset,
-                   static_cast<unsigned long long>(stats.by_offset[offset]));
-  }
-  if (std::fclose(file) != 0) throw sim::Failure("cannot write the profile " + path);
-}
-
-}  // namespace
-
-std::optional<EmulationStats> run(sim::Machine& machine, const Options& options) {
-  switch (options.engine) {
-    case EngineKind::native:
-      run_native(machine);
-      return std::nullopt;
-    case EngineKind::emulated: {
-      EmulationStats stats;
-      run_emulated(machine, read_com_file(options.com_path), options.emulation, &stats);
-      if (options.emulation.profile) write_profile(options.profile_path, stats);
-      return stats;
-    }
-  }
-  return std::nullopt;
+std::string help_text() {
+  CLI::App app;
+  Options unused;
+  define_options(app, unused);
+  return app.help();
 }
 
 }  // namespace pcsim

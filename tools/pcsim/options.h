@@ -1,4 +1,5 @@
-// pcsim's command line: machine options, then "--" and the command tail.
+// pcsim's command line: the machine's options, then "--" and the program's
+// argument, read into plain settings; run.h sets the machine up from them.
 #pragma once
 
 #include <optional>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "pcsim/engine.h"
+#include "pcsim/option_values.h"
 #include "pcsim/psf_font.h"
 #include "sim/machine.h"
 
@@ -13,35 +15,67 @@ namespace pcsim {
 
 enum class EngineKind { native, emulated };
 
-// The video settings, applied together once every option is read.
+struct ChipChoice {
+  bool present = true;
+  // --chip-date's and --chip-time's registers, then --chip-reg's, in order.
+  std::vector<RegisterValue> registers;
+  int update_window = sim::ClockChip{}.update_window;
+};
+
+struct DosChoice {
+  sim::Date date;
+  sim::Time time;
+  DosVersion version{sim::Dos{}.major, sim::Dos{}.minor};
+  std::uint16_t top_of_memory = sim::Dos{}.top_of_memory;
+  sim::Device input = sim::Device::console;
+  sim::Device output = sim::Device::console;
+  std::size_t output_capacity = sim::Dos{}.output_capacity;
+  bool break_check = false;
+  std::string type_ahead;  // --keys
+  std::string keys_later;  // --keys-later
+  // Without it a key arrives when the program waits for one after emptying
+  // the type-ahead, as a person would press one, unless --keys-later gave it.
+  bool strict_keys = false;
+};
+
+// The screen is set up anew when any of these is given.
 struct VideoChoice {
-  int mode = 3;
+  std::optional<sim::Adapter> adapter;
+  std::optional<int> mode;  // without it: 7 on the MDA, else 3
   int rows = 25;
-  int cursor_row = 0;
-  int cursor_column = 0;
+  CursorPlace cursor{0, 0};
   bool set = false;
 };
 
 struct Options {
-  bool help = false;
-  // Without --engine: the emulated engine when the .COM file exists.
+  // Without --engine: the emulated engine when the .COM file exists, or when
+  // an option of the emulated engine is given.
   EngineKind engine = EngineKind::emulated;
   std::string com_path = default_com_path();
   EmulationSettings emulation;
   std::string profile_path;  // where the emulated run writes its counts by offset
   std::string png_path;      // where the picture of the final screen goes; empty: none
   std::string font_path = kDefaultFontPath;  // the picture's glyphs
-  std::vector<std::uint8_t> tail;            // the PSP's bytes from 81h
+  ChipChoice chip;
+  DosChoice dos;
   VideoChoice video;
+  std::vector<std::uint8_t> tail = sim::typed_tail("");  // the PSP's bytes from 81h
 };
 
-// Applies the options to `machine`; false with `error` set on a bad option.
-bool parse_options(int argc, char** argv, sim::Machine& machine, Options& options,
-                   std::string& error);
-std::string usage();
+enum class Request { run, help, version, usage_error };
 
-// Runs the program on the engine the options chose; the emulated engine
-// also gives its counts.
-std::optional<EmulationStats> run(sim::Machine& machine, const Options& options);
+// What the command line asks for: a run with `options`, the help or the
+// version (`text`), or nothing for a usage error (`text`, one line that
+// names the option or value at fault).
+struct CommandLine {
+  Request request = Request::run;
+  Options options;
+  std::string text;
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The text of --help.
+std::string help_text();
 
 }  // namespace pcsim

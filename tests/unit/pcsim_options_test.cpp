@@ -1,0 +1,340 @@
+// pcsim's command line and exit codes: the values it refuses and why, the
+// options that do not apply together, and the code each end gives, from
+// the real QUORVANE.COM on the emulated engine.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pcsim/command.h"
+#include "pcsim/options.h"
+
+namespace {
+
+struct Outputs {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+std::vector<const char*> argv_of(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"pcsim"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return argv;
+}
+
+Outputs run(const std::vector<std::string>& arguments) {
+  const std::vector<const char*> argv = argv_of(arguments);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+pcsim::CommandLine parse(const std::vector<std::string>& arguments) {
+  const std::vector<const char*> argv = argv_of(arguments);
+  return pcsim::parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+// ---- Usage errors: one line that names the option and the value ----
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* error;
+};
+
+void PrintTo(const UsageCase& usage, std::ostream* out) {
+  *out << usage.name;
+}
+
+const UsageCase kUsageErrors[] = {
+    // Values that DOS cannot hold.
+    {"dos_date_of_no_month",
+     {"--dos-date", "99-99-9999", "--dos-time", "99:99:99.00"},
+     "--dos-date 99-99-9999: month out of range 1 to 12"},
+    {"dos_date_past_the_month",
+     {"--dos-date", "02-30-2024"},
+     "--dos-date 02-30-2024: day out of range 1 to 29 (month 02 of 2024)"},
+    {"dos_date_past_a_common_february",
+     {"--dos-date", "02-29-2023"},
+     "--dos-date 02-29-2023: day out of range 1 to 28 (month 02 of 2023)"},
+    {"dos_date_after_2099",
+     {"--dos-date", "01-01-2108"},
+     "--dos-date 01-01-2108: year out of range 1980 to 2099"},
+    {"dos_date_before_1980",
+     {"--dos-date", "12-31-1979"},
+     "--dos-date 12-31-1979: year out of range 1980 to 2099"},
+    {"dos_date_form", {"--dos-date", "01-01"}, "--dos-date 01-01: not in the form MM-DD-YYYY"},
+    {"dos_time_of_no_hour",
+     {"--dos-time", "99:99:99.00"},
+     "--dos-time 99:99:99.00: hours out of range 0 to 23"},
+    {"dos_time_second_60",
+     {"--dos-time", "23:59:60"},
+     "--dos-time 23:59:60: seconds out of range 0 to 59"},
+    {"dos_time_three_digit_hundredths",
+     {"--dos-time", "23:59:59.100"},
+     "--dos-time 23:59:59.100: hundredths take one or two digits"},
+    {"dos_version_three_digit_minor",
+     {"--dos-version", "3.300"},
+     "--dos-version 3.300: the minor version takes one or two digits, as 3.3 or 3.30"},
+    {"dos_version_form", {"--dos-version", "3"}, "--dos-version 3: not in the form M.mm"},
+    // Other values.
+    {"chip_month_13", {"--chip-date", "13-01"}, "--chip-date 13-01: month out of range 1 to 12"},
+    {"chip_register_past_3F",
+     {"--chip-reg", "09=90", "--chip-reg", "40=00"},
+     "--chip-reg 40=00: register out of range 0 to 3F"},
+    {"steps_zero", {"--steps", "0"}, "--steps 0: out of range 1 to 2147483647"},
+    {"memory_not_hex", {"--memory", "A0G0"}, "--memory A0G0: not a hex number"},
+    {"tail_hex_odd", {"--tail-hex", "72 0"}, "--tail-hex '72 0': needs pairs of hex digits"},
+    {"cpu_unknown", {"--cpu", "286"}, "--cpu 286: not one of 8086, 386"},
+    {"adapter_unknown",
+     {"--adapter", "hercules"},
+     "--adapter hercules: not one of mda, cga, ega, vga"},
+    {"value_missing", {"--dos-date"}, "--dos-date: 1 required MM-DD-YYYY missing"},
+    // Words that are no option, options that do not apply.
+    {"argument_without_dashes",
+     {"--chip-date", "04-14", "R", "2024"},
+     "'R' is not an option: the program's argument goes after --, as in pcsim [OPTIONS] -- R "
+     "2024"},
+    {"unknown_option", {"--chip-dat", "04-14"}, "unknown option '--chip-dat'"},
+    {"native_with_steps",
+     {"--engine", "native", "--steps", "5"},
+     "--steps limits the emulated CPU's instructions, and --engine native has no emulated CPU"},
+    {"native_with_profile",
+     {"--profile", "p", "--engine", "native"},
+     "--profile writes the emulated CPU's counts, and --engine native has no emulated CPU"},
+    {"native_with_com",
+     {"--engine", "native", "--com", "Q.COM"},
+     "--com names the .COM file for the emulated CPU, and --engine native has no emulated CPU"},
+    {"native_with_cpu",
+     {"--engine", "native", "--cpu", "386"},
+     "--cpu chooses the emulated CPU, and --engine native has no emulated CPU"},
+    {"no_chip_with_its_time",
+     {"--no-chip", "--chip-time", "12:00:00"},
+     "--chip-time sets the clock chip, and --no-chip takes it away"},
+    {"two_command_tails",
+     {"--tail-hex", "0D", "--", "R"},
+     "--tail-hex and the words after -- both give the command tail"},
+};
+
+class UsageErrorTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrorTest, EndsBeforeTheRunWithOneLine) {
+  const Outputs outputs = run(GetParam().arguments);
+
+  EXPECT_EQ(outputs.code, pcsim::kUsageError);
+  EXPECT_EQ(outputs.out, "");
+  EXPECT_EQ(outputs.err, std::string("pcsim: ") + GetParam().error + "; try --help\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UsageErrorTest, testing::ValuesIn(kUsageErrors),
+                         [](const testing::TestParamInfo<UsageCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- The exit codes of runs, and what each end prints ----
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int code;
+  const char* out;  // a part of the report; empty: none must come
+  const char* err;  // a part of pcsim's message; empty: none must come
+};
+
+void PrintTo(const RunCase& run_case, std::ostream* out) {
+  *out << run_case.name;
+}
+
+const char* const kPressed = "key wait: after the type-ahead was emptied, pcsim pressed Enter";
+const char* const kPrompt = "Hit any key to return to system";
+const char* const kNoDirectory = "/nonexistent-directory/file";
+
+const RunCase kRuns[] = {
+    // The program's own codes.
+    {"report", {"--chip-date", "04-14", "--chip-time", "12:34:56"}, 0, "exit code: 0", ""},
+    {"year_dos_refuses_waits_and_gets_a_key", {"--", "R", "1979"}, 2, kPressed, ""},
+    {"chip_date_dos_refuses", {"--chip-date", "02-30", "--", "R"}, 2, kPrompt, ""},
+    {"key_from_keys_later",
+     {"--keys-later", "x", "--", "R", "1979"},
+     2,
+     "key wait: after the type-ahead was emptied, --keys-later gave the key",
+     ""},
+    {"year_register_not_bcd", {"--chip-reg", "09=9A"}, 1, "Wrong RTC Date( 9 : 9A)", ""},
+    {"no_chip", {"--no-chip"}, 1, "chip registers: none, no chip at E0h/E1h", ""},
+    {"dos_2_09", {"--dos-version", "2.09"}, 3, "Requires DOS 2.10 or later", ""},
+    {"dos_2_1_is_2_10", {"--dos-version", "2.1"}, 0, "exit code: 0", ""},
+    {"dos_1_gives_no_code", {"--dos-version", "1.0"}, 0, "exit code: none", ""},
+    {"lowest_layer_fails", {"--memory", "1310"}, 255, "run-time error R6000", ""},
+    {"last_day_of_a_leap_february",
+     {"--dos-date", "02-29-2024", "--dos-time", "23:59:59.5"},
+     0,
+     "DOS clock: 02-29-2024 23:59:59.50",
+     ""},
+    {"help", {"--help"}, 0, "usage: pcsim [OPTIONS] [-- ARGUMENT...]", ""},
+    // pcsim's failures; a failed run shows the screen so far first.
+    {"key_never_comes",
+     {"--strict-keys", "--", "R", "1979"},
+     pcsim::kRunFailed,
+     kPrompt,
+     "waits for a key that never comes"},
+    {"step_limit", {"--steps", "1000"}, pcsim::kRunFailed, "instructions: 1001", "step limit"},
+    {"com_file_missing", {"--com", kNoDirectory}, pcsim::kCannotRead, "", "cannot read"},
+    {"font_missing",
+     {"--png", kNoDirectory, "--font", kNoDirectory},
+     pcsim::kCannotRead,
+     "",
+     "cannot read"},
+    {"picture_unwritable",
+     {"--png", kNoDirectory},
+     pcsim::kCannotWrite,
+     "exit code: 0",
+     "cannot write the picture"},
+    {"profile_unwritable",
+     {"--profile", kNoDirectory},
+     pcsim::kCannotWrite,
+     "exit code: 0",
+     "cannot write the profile"},
+};
+
+class RunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunTest, GivesItsExitCodeAndSaysWhy) {
+  const RunCase& expected = GetParam();
+
+  const Outputs outputs = run(expected.arguments);
+
+  EXPECT_EQ(outputs.code, expected.code) << outputs.err;
+  const std::string out_part = expected.out;
+  const std::string err_part = expected.err;
+  EXPECT_EQ(out_part.empty(), outputs.out.empty()) << outputs.out;
+  EXPECT_NE(outputs.out.find(out_part), std::string::npos) << outputs.out;
+  EXPECT_EQ(err_part.empty(), outputs.err.empty()) << outputs.err;
+  EXPECT_NE(outputs.err.find(err_part), std::string::npos) << outputs.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunTest, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<RunCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Command, AReportThatCannotBeWrittenIsPcsimsFailure) {
+  const std::vector<const char*> argv = argv_of({});
+  std::ostream unwritable(nullptr);
+  std::ostringstream err;
+
+  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), unwritable, err);
+
+  EXPECT_EQ(code, pcsim::kCannotWrite);
+  EXPECT_NE(err.str().find("cannot write the report"), std::string::npos) << err.str();
+}
+
+TEST(Command, VersionIsTheOneTheProgramsBannerShows) {
+  const Outputs version = run({"--version"});
+  const Outputs report = run({});
+
+  ASSERT_EQ(version.out.rfind("pcsim ", 0), 0u) << version.out;
+  ASSERT_EQ(version.out.back(), '\n');
+  const std::string number = version.out.substr(6, version.out.size() - 7);
+  EXPECT_FALSE(number.empty());
+  EXPECT_NE(report.out.find("Quorvane Ver " + number + "\n"), std::string::npos) << report.out;
+  EXPECT_EQ(version.code, 0);
+}
+
+// ---- What accepted values mean ----
+
+struct VersionCase {
+  const char* text;
+  int major;
+  int minor;
+};
+
+class DosVersionTest : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(DosVersionTest, ReadsAsDosWritesIt) {
+  const pcsim::CommandLine line = parse({"--dos-version", GetParam().text});
+
+  ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+  EXPECT_EQ(line.options.dos.version.major, GetParam().major);
+  EXPECT_EQ(line.options.dos.version.minor, GetParam().minor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DosVersionTest,
+                         testing::Values(VersionCase{"2.1", 2, 10}, VersionCase{"3.3", 3, 30},
+                                         VersionCase{"2.01", 2, 1}, VersionCase{"3.30", 3, 30},
+                                         VersionCase{"10.0", 10, 0}));
+
+TEST(ChipOptions, RawRegistersComeAfterTheDateAndTime) {
+  const pcsim::CommandLine line =
+      parse({"--chip-reg", "08=13", "--chip-date", "04-14", "--chip-reg", "02=7F"});
+
+  ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+  const std::vector<pcsim::RegisterValue>& registers = line.options.chip.registers;
+  ASSERT_EQ(registers.size(), 4u);
+  EXPECT_EQ(registers[0].reg, 0x08);
+  EXPECT_EQ(registers[0].value, 0x04);
+  EXPECT_EQ(registers[1].reg, 0x07);
+  EXPECT_EQ(registers[1].value, 0x14);
+  EXPECT_EQ(registers[2].reg, 0x08);
+  EXPECT_EQ(registers[2].value, 0x13);
+  EXPECT_EQ(registers[3].reg, 0x02);
+  EXPECT_EQ(registers[3].value, 0x7F);
+}
+
+TEST(KeyOptions, RepeatedKeysFollowOneAnother) {
+  const pcsim::CommandLine line = parse({"--keys", "ab", "--keys-later", "x", "--keys", "c"});
+
+  ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+  EXPECT_EQ(line.options.dos.type_ahead, "abc");
+  EXPECT_EQ(line.options.dos.keys_later, "x");
+}
+
+TEST(Argument, WordsAfterTheDashesAreTypedAsDosKeepsThem) {
+  const pcsim::CommandLine line = parse({"--chip-date", "04-14", "--", "R", "2024"});
+
+  ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+  EXPECT_EQ(line.options.tail, sim::typed_tail(" R 2024"));
+}
+
+// ---- The --cpu option ----
+
+std::string cpu_text(pcsim::Cpu cpu) {
+  return cpu == pcsim::Cpu::i8086 ? "8086" : "386";
+}
+
+struct CpuOptionCase {
+  std::vector<std::string> arguments;
+  pcsim::Cpu cpu;
+};
+
+class CpuOptionTest : public testing::TestWithParam<CpuOptionCase> {};
+
+TEST_P(CpuOptionTest, ChoosesTheEmulatedCpuTheLastOneGiven) {
+  const pcsim::CommandLine line = parse(GetParam().arguments);
+
+  ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+  EXPECT_EQ(line.options.emulation.cpu, GetParam().cpu);
+  EXPECT_EQ(line.options.engine, pcsim::EngineKind::emulated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CpuOptionTest,
+    testing::Values(CpuOptionCase{{"--cpu", "386"}, pcsim::Cpu::i386},
+                    CpuOptionCase{{"--cpu", "8086", "--cpu", "386"}, pcsim::Cpu::i386},
+                    CpuOptionCase{{"--cpu", "386", "--cpu", "8086"}, pcsim::Cpu::i8086}));
+
+TEST(CpuOption, HelpListsItWithItsDefault) {
+  const std::string expected = "--cpu 8086|386";
+  const std::string help = pcsim::help_text();
+  const std::size_t line = help.find(expected);
+
+  ASSERT_NE(line, std::string::npos) << help;
+  const std::string text = help.substr(line, help.find(')', line) - line + 1);
+  EXPECT_NE(text.find("(default " + cpu_text(pcsim::EmulationSettings{}.cpu) + ")"),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// What pcsim prints after a run: the screen's rows in use (or the redirected
+// stream), then the end state.
+#pragma once
+
+#include <ostream>
+
+#include "pcsim/options.h"
+#include "pcsim/run.h"
+#include "sim/machine.h"
+
+namespace pcsim {
+
+// The rows the run used (down to the last that holds text or the cursor),
+// or the bytes that reached redirected standard output.
+void print_screen(std::ostream& out, const sim::Machine& machine);
+
+// The exit code, the DOS clock, the chip's registers and writes, the break
+// check, the key wait, the instructions; for a failed run, as far as it got.
+void print_end_state(std::ostream& out, const sim::Machine& machine, const Options& options,
+                     const RunOutcome& outcome);
+
+}  // namespace pcsim
