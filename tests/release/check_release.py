@@ -5,7 +5,9 @@ The floppy image, through mtools: a 360 KB FAT12 disk labelled QUORVANE that
 holds exactly QUORVANE.COM (byte for byte the built one) and QUORVANE.TXT (the
 manual). The zip: the same two files at its top. The manual, as DOS shows it:
 CR LF line ends only, at most 78 columns, printable ASCII, and every message
-that the built program holds explained.
+that the built program holds explained. One version throughout: the one the
+program's banner shows names the image and the zip (quorvane-VERSION.img,
+quorvane-VERSION.zip) and heads the manual.
 
 Usage: check_release.py --image IMG --zip ZIP --com QUORVANE.COM --manual QUORVANE.TXT
 Exit code 0: passed, 1: failed, 77: skipped (mtools missing).
@@ -25,6 +27,8 @@ FLOPPY_BYTES = 360 * 1024
 RELEASE_FILES = ["QUORVANE.COM", "QUORVANE.TXT"]
 MANUAL_COLUMNS = 78
 VOLUME_LABEL = "QUORVANE"
+# The banner as the built .COM holds it; the version runs to the text's end.
+BANNER = re.compile(rb"Quorvane Ver ([!-~]+)")
 
 # Every text the program can end with, as the built .COM holds it: the
 # manual must say what each means.
@@ -108,7 +112,21 @@ def check_manual_content(name, text, program):
               f"{name}: exit code {code} has no line of its own")
     for form in ["QUORVANE R 2024", "QUORVANE R", "QUORVANE S", "QUORVANE\n"]:
         check(form in manual, f"{name}: no example '{form.strip()}'")
-    check("386" in manual, f"{name}: does not say that it needs a 386")
+    check("from the 8088 on" in flowing, f"{name}: does not say that it runs from the 8088 on")
+
+
+def check_version(image, archive, program, manual):
+    found = BANNER.search(program)
+    check(found is not None, "QUORVANE.COM holds no 'Quorvane Ver' banner")
+    if found is None:
+        return
+    version = found.group(1).decode("ascii")
+    for path, ending in ((image, "img"), (archive, "zip")):
+        check(os.path.basename(path) == f"quorvane-{version}.{ending}",
+              f"{os.path.basename(path)} is not named for the banner's version {version}")
+    title = manual.split(b"\r\n", 1)[0].decode("ascii", "replace").split()
+    check(title[:2] == ["QUORVANE", version],
+          f"QUORVANE.TXT's first line does not name the banner's version {version}")
 
 
 def main():
@@ -127,6 +145,7 @@ def main():
     with open(options.manual, "rb") as source:
         manual = source.read()
 
+    check_version(options.image, options.zip, program, manual)
     check(os.path.getsize(options.image) == FLOPPY_BYTES,
           f"image: {os.path.getsize(options.image)} bytes, not {FLOPPY_BYTES}")
     check_boot_sector(options.image)
