@@ -1,28 +1,13 @@
 // The MC146818 behind ports E0h (register select) and E1h (data), and the
 // port space around it.
 #include "sim/machine.h"
+#include "src/mc146818/registers.h"
 
 namespace sim {
 
+using namespace mc146818;
+
 namespace {
-
-constexpr std::uint16_t kIndexPort = 0xE0;
-constexpr std::uint16_t kDataPort = 0xE1;
-
-constexpr std::uint8_t kSeconds = 0x00;
-constexpr std::uint8_t kMinutes = 0x02;
-constexpr std::uint8_t kHours = 0x04;
-constexpr std::uint8_t kDay = 0x07;
-constexpr std::uint8_t kMonth = 0x08;
-constexpr std::uint8_t kYear = 0x09;
-constexpr std::uint8_t kStatusA = 0x0A;
-constexpr std::uint8_t kStatusB = 0x0B;
-constexpr std::uint8_t kStatusC = 0x0C;
-constexpr std::uint8_t kStatusD = 0x0D;
-
-constexpr std::uint8_t kUpdateInProgress = 0x80;  // status A
-constexpr std::uint8_t kSet = 0x80;               // status B: updates stopped
-constexpr std::uint8_t kRegisterMask = 0x3F;
 
 bool is_bcd(std::uint8_t value) {
   return (value >> 4) <= 9 && (value & 0x0F) <= 9;
@@ -65,7 +50,7 @@ void count_second(ClockChip& chip) {
   if (!count_register(r[kMinutes], 0, 59)) return;
   if (!count_register(r[kHours], 0, 23)) return;
   const std::uint8_t days = month_length(r[kMonth], r[kYear]);
-  if (days == 0 || !count_register(r[kDay], 1, days)) return;
+  if (days == 0 || !count_register(r[kDayOfMonth], 1, days)) return;
   if (!count_register(r[kMonth], 1, 12)) return;
   count_register(r[kYear], 0, 99);
 }
@@ -128,13 +113,13 @@ void set_chip_time(Machine& machine, std::uint8_t month, std::uint8_t day, std::
   r[kSeconds] = to_bcd(seconds);
   r[kMinutes] = to_bcd(minutes);
   r[kHours] = to_bcd(hours);
-  r[kDay] = to_bcd(day);
+  r[kDayOfMonth] = to_bcd(day);
   r[kMonth] = to_bcd(month);
   r[kYear] = 0x90;
-  r[kStatusA] = 0x26;  // 32.768 kHz time base, 1024 Hz periodic rate
-  r[kStatusB] = 0x02;  // 24-hour, BCD, no interrupts
+  r[kStatusA] = kTimeBase32768Hz | kPeriodicRate1024Hz;
+  r[kStatusB] = kTwentyFourHour;  // BCD, no interrupts
   r[kStatusC] = 0x00;
-  r[kStatusD] = 0x80;  // the battery holds: RAM and time are valid
+  r[kStatusD] = kValidRamAndTime;
 }
 
 std::vector<ChipWrite> chip_writes(const Machine& machine) {

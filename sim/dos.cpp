@@ -1,4 +1,7 @@
 // INT 21h: the DOS functions a small console program uses.
+#include <algorithm>
+#include <vector>
+
 #include "sim/services.h"
 
 namespace sim {
@@ -42,7 +45,7 @@ void direct_console(Machine& machine, Registers& r) {
   set_low(r.ax, r.zero ? 0 : take_key(machine, "INT 21h AH=06h"));
 }
 
-void write_string(Machine& machine, const Registers& r) {
+void write_string(Machine& machine, Registers& r) {
   for (std::uint16_t offset = r.dx;; ++offset) {
     const std::uint8_t byte = byte_at(machine, r.ds, offset);
     if (byte == '$') return;
@@ -73,7 +76,7 @@ void get_vector(Machine& machine, Registers& r) {
   r.es = word_at(machine, vector_address(low(r.ax)) + 2);
 }
 
-void set_vector(Machine& machine, const Registers& r) {
+void set_vector(Machine& machine, Registers& r) {
   set_word_at(machine, vector_address(low(r.ax)), r.dx);
   set_word_at(machine, vector_address(low(r.ax)) + 2, r.ds);
 }
@@ -179,95 +182,49 @@ void device_information(Machine& machine, Registers& r) {
   r.carry = false;
 }
 
-// The functions and sub-functions served, by the name the log gives them.
-bool has_subfunction(std::uint8_t ah) {
-  return ah == 0x0C || ah == 0x33 || ah == 0x44;
+void read_without_echo(Machine& machine, Registers& r) {
+  set_low(r.ax, read_key(machine, "INT 21h " + function_name(high(r.ax))));
 }
 
-bool is_known(const Registers& r) {
-  const std::uint8_t al = low(r.ax);
-  switch (high(r.ax)) {
-    case 0x00:
-    case 0x02:
-    case 0x06:
-    case 0x07:
-    case 0x08:
-    case 0x09:
-    case 0x25:
-    case 0x2A:
-    case 0x2B:
-    case 0x2C:
-    case 0x2D:
-    case 0x30:
-    case 0x35:
-    case 0x40:
-    case 0x4C:
-      return true;
-    case 0x0C:
-      return al == 0x01 || al == 0x07 || al == 0x08;
-    case 0x33:
-      return al == 0x00 || al == 0x01;
-    case 0x44:
-      return al == 0x00;
-  }
-  return false;
-}
+// The functions served. A function with sub-functions serves the AL values
+// listed, and the log names it with AL; the others take any AL.
+struct Function {
+  std::uint8_t ah;
+  std::vector<std::uint8_t> subfunctions;
+  void (*serve)(Machine&, Registers&);
+};
 
-void serve(Machine& machine, Registers& r) {
-  switch (high(r.ax)) {
-    case 0x00:
-      end_program(machine, -1);
-      return;
-    case 0x02:
-      output_byte(machine, low(r.dx));
-      return;
-    case 0x06:
-      direct_console(machine, r);
-      return;
-    case 0x07:
-    case 0x08:
-      set_low(r.ax, read_key(machine, "INT 21h " + function_name(high(r.ax))));
-      return;
-    case 0x09:
-      write_string(machine, r);
-      return;
-    case 0x0C:
-      flush_and_read(machine, r);
-      return;
-    case 0x25:
-      set_vector(machine, r);
-      return;
-    case 0x2A:
-      get_date(machine, r);
-      return;
-    case 0x2B:
-      set_date(machine, r);
-      return;
-    case 0x2C:
-      get_time(machine, r);
-      return;
-    case 0x2D:
-      set_time(machine, r);
-      return;
-    case 0x30:
-      get_version(machine, r);
-      return;
-    case 0x33:
-      break_check(machine, r);
-      return;
-    case 0x35:
-      get_vector(machine, r);
-      return;
-    case 0x40:
-      write_handle(machine, r);
-      return;
-    case 0x44:
-      device_information(machine, r);
-      return;
-    case 0x4C:
-      end_program(machine, low(r.ax));
-      return;
-  }
+const std::vector<Function> kFunctions = {
+    {0x00, {}, [](Machine& m, Registers&) { end_program(m, -1); }},
+    {0x02, {}, [](Machine& m, Registers& r) { output_byte(m, low(r.dx)); }},
+    {0x06, {}, direct_console},
+    {0x07, {}, read_without_echo},
+    {0x08, {}, read_without_echo},
+    {0x09, {}, write_string},
+    {0x0C, {0x01, 0x07, 0x08}, flush_and_read},
+    {0x25, {}, set_vector},
+    {0x2A, {}, get_date},
+    {0x2B, {}, set_date},
+    {0x2C, {}, get_time},
+    {0x2D, {}, set_time},
+    {0x30, {}, get_version},
+    {0x33, {0x00, 0x01}, break_check},
+    {0x35, {}, get_vector},
+    {0x40, {}, write_handle},
+    {0x44, {0x00}, device_information},
+    {0x4C, {}, [](Machine& m, Registers& r) { end_program(m, low(r.ax)); }},
+};
+
+// The function that serves the request; fails naming an unknown one.
+const Function& function_for(const Registers& r) {
+  const std::uint8_t ah = high(r.ax);
+  const auto function = std::find_if(kFunctions.begin(), kFunctions.end(),
+                                     [ah](const Function& f) { return f.ah == ah; });
+  if (function == kFunctions.end()) unknown(function_name(ah));
+  const std::vector<std::uint8_t>& served = function->subfunctions;
+  if (!served.empty() && std::find(served.begin(), served.end(), low(r.ax)) == served.end())
+    unknown(subfunction_name(r));
+  return *function;
 }
 
 }  // namespace
@@ -312,14 +269,15 @@ bool ended_by_ctrl_c(Machine& machine, std::uint8_t ah) {
 
 void dos_services(Machine& machine, Registers& r) {
   const std::uint8_t ah = high(r.ax);
-  if (!is_known(r)) unknown(has_subfunction(ah) ? subfunction_name(r) : function_name(ah));
+  const Function& function = function_for(r);
   // DOS 1 has the functions up to 2Eh only.
   if (machine.dos.major < 2 && ah > 0x2E && ah != 0x30)
     fail("INT 21h " + function_name(ah) + " needs DOS 2.0 or later");
   take_typed_keys(machine.dos);
   if (ended_by_ctrl_c(machine, ah)) return;
-  log_request(machine, "21/" + hex_byte(ah) + (has_subfunction(ah) ? hex_byte(low(r.ax)) : ""));
-  serve(machine, r);
+  const bool subfunction = !function.subfunctions.empty();
+  log_request(machine, "21/" + hex_byte(ah) + (subfunction ? hex_byte(low(r.ax)) : ""));
+  function.serve(machine, r);
 }
 
 }  // namespace sim

@@ -20,10 +20,6 @@ bool fails(const OutputFault& fault, long write) {
   return fault.failing_writes < 0 || write < fault.fails_from_write + fault.failing_writes;
 }
 
-bool has_fail_answer(const Dos& dos) {
-  return dos.major * 256 + dos.minor >= 3 * 256 + 10;
-}
-
 // The handler's answer to the fault, logged as "24/AH=AL"; only Ignore and
 // Fail let the write end. Before DOS 3.10 the bits that list the answers
 // allowed are undefined; they stand set here, so that a handler must go by
@@ -37,7 +33,7 @@ std::uint8_t ask_handler(Machine& machine) {
   const std::uint8_t answer = machine.call_critical_error(machine, ah, fault.code);
   log_request(machine, "24/" + hex_byte(ah) + "=" + hex_byte(answer));
   if (answer == kIgnore) return answer;
-  if (answer == kFail && has_fail_answer(machine.dos)) return answer;
+  if (answer == kFail && carries_out_fail(machine.dos)) return answer;
   fail("the critical-error handler answers " + hex_byte(answer) +
        "h, which this DOS does not carry out");
 }
@@ -61,6 +57,10 @@ std::uint16_t store(Dos& dos, const std::uint8_t* bytes, std::uint16_t count) {
 }
 
 }  // namespace
+
+bool carries_out_fail(const Dos& dos) {
+  return dos.major * 256 + dos.minor >= 3 * 256 + 10;
+}
 
 WriteOutcome write_standard_output(Machine& machine, const std::uint8_t* bytes,
                                    std::uint16_t count) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "src/mc146818/registers.h"
+
 namespace sim {
 
 // A run that the machine cannot go on with: an unknown request, a key that
@@ -54,8 +56,9 @@ struct PortAccess {
 };
 
 struct ClockChip {
-  bool present = true;                       // false: every port reads FFh
-  std::array<std::uint8_t, 64> registers{};  // raw bytes; index 0Ah bit 7 is computed
+  bool present = true;  // false: every port reads FFh
+  // Raw bytes; status A's update-in-progress bit is computed.
+  std::array<std::uint8_t, mc146818::kRegisterCount> registers{};
   std::uint8_t selected = 0;
   // Reads of register 0Ah that still find the update in progress; when the
   // window closes the chip counts one second (unless SET stops it).
@@ -118,6 +121,11 @@ struct Dos {
   std::vector<std::string> requests;     // every request served, in order ("21/2A", "21/4400",
                                          // "10/02", "10/1210" (BL), "16/00", "20", "pause")
 };
+
+// Whether this DOS carries out the critical-error handler's Fail answer
+// (AL = 3): DOS 3.10 and later. Before it DOS knows Ignore, Retry and Abort
+// only, so a handler that must not end the program answers Ignore.
+bool carries_out_fail(const Dos& dos);
 
 // ---- Video ----
 

@@ -1,27 +1,27 @@
-// The MC146818 behind ports E0h/E1h of Trigem 88II and BC-88 machines.
+// The MC146818 behind ports E0h/E1h of Trigem 88II and BC-88 machines, as the
+// program reaches it: the chip's ports and registers (mc146818/registers.h)
+// under rtc::, and how long a read waits for an update to end.
 #pragma once
 
-#include <cstdint>
+#include "mc146818/registers.h"
 
 namespace rtc {
 
-constexpr std::uint16_t kIndexPort = 0xE0;  // selects a register
-constexpr std::uint16_t kDataPort = 0xE1;   // reads or writes the selected one
+using mc146818::kDataPort;
+using mc146818::kIndexPort;
 
-// Date and time registers, each two packed-BCD digits.
-constexpr std::uint8_t kSeconds = 0x00;
-constexpr std::uint8_t kMinutes = 0x02;
-constexpr std::uint8_t kHours = 0x04;
-constexpr std::uint8_t kDayOfMonth = 0x07;
-constexpr std::uint8_t kMonth = 0x08;
-constexpr std::uint8_t kYear = 0x09;
+using mc146818::kDayOfMonth;
+using mc146818::kHours;
+using mc146818::kMinutes;
+using mc146818::kMonth;
+using mc146818::kSeconds;
+using mc146818::kYear;
 
-constexpr std::uint8_t kStatusA = 0x0A;
-constexpr std::uint8_t kUpdateInProgress =
-    0x80;  // the date and time are changing: reads are undefined
+using mc146818::kStatusA;
+using mc146818::kUpdateInProgress;
 
-constexpr std::uint8_t kStatusB = 0x0B;
-constexpr std::uint8_t kSet = 0x80;  // stops updates while the time is written
+using mc146818::kSet;
+using mc146818::kStatusB;
 
 // Polls of the update flag before a read gives up and reads anyway: each poll
 // is two bus cycles of at least 1 us, so this outlasts the longest update

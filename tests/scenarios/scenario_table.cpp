@@ -1,7 +1,10 @@
 #include "scenario.h"
+#include "src/mc146818/registers.h"
 
 namespace scenarios {
 namespace {
+
+using namespace mc146818;
 
 using Lines = std::vector<std::string>;
 
@@ -46,8 +49,14 @@ std::string crlf(const Lines& lines) {
 // date and time: SET on, year 90h, month, day, hours, minutes, seconds, SET off.
 std::vector<sim::ChipWrite> chip_copy(std::uint8_t month, std::uint8_t day, std::uint8_t hours,
                                       std::uint8_t minutes, std::uint8_t seconds) {
-  return {{0x0B, 0x82},  {0x09, 0x90},    {0x08, month},   {0x07, day},
-          {0x04, hours}, {0x02, minutes}, {0x00, seconds}, {0x0B, 0x02}};
+  return {{kStatusB, kSet | kTwentyFourHour},
+          {kYear, 0x90},
+          {kMonth, month},
+          {kDayOfMonth, day},
+          {kHours, hours},
+          {kMinutes, minutes},
+          {kSeconds, seconds},
+          {kStatusB, kTwentyFourHour}};
 }
 
 std::function<void(sim::Machine&)> chip_register(std::uint8_t reg, std::uint8_t value) {
@@ -110,7 +119,7 @@ std::vector<Scenario> build_table() {
        {}});
   add({"year_register_not_bcd",
        sim::typed_tail(""),
-       chip_register(0x09, 0x9A),
+       chip_register(kYear, 0x9A),
        banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 9 : 9A) !!", kRule},
        "",
        1,
@@ -119,7 +128,7 @@ std::vector<Scenario> build_table() {
        {}});
   add({"month_register_not_bcd",
        sim::typed_tail(""),
-       chip_register(0x08, 0xA0),
+       chip_register(kMonth, 0xA0),
        banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 8 : A0) !!", kRule},
        "",
        1,
@@ -128,7 +137,7 @@ std::vector<Scenario> build_table() {
        {}});
   add({"date_register_checked_before_argument",
        sim::typed_tail("ABC"),
-       chip_register(0x07, 0xFF),
+       chip_register(kDayOfMonth, 0xFF),
        banner() + Lines{"  [DATE] RTC: Wrong RTC Date( 7 : FF) !!", kRule},
        "",
        1,
@@ -137,7 +146,7 @@ std::vector<Scenario> build_table() {
        {}});
   add({"minute_register_60_passes",
        sim::typed_tail(""),
-       chip_register(0x02, 0x60),
+       chip_register(kMinutes, 0x60),
        banner() + report("04-14-1990", "01-01-1980", "12:60:56", "00:00:00"),
        "",
        0,
@@ -146,7 +155,7 @@ std::vector<Scenario> build_table() {
        {}});
   add({"minute_register_61_fails",
        sim::typed_tail(""),
-       chip_register(0x02, 0x61),
+       chip_register(kMinutes, 0x61),
        banner() + Lines{"  [DATE] RTC: 04-14-1990   DOS: 01-01-1980",
                         "  [TIME] RTC: Wrong RTC Time( 2 : 61) !!", kRule},
        "",
@@ -189,7 +198,7 @@ std::vector<Scenario> build_table() {
        {}});
   add({"seconds_letter_ends_the_field",
        sim::typed_tail("R"),
-       chip_register(0x00, 0x3F),
+       chip_register(kSeconds, 0x3F),
        banner() + report("04-14-1990", "01-01-1980", "12:34:3F", "00:00:00") +
            Lines{"  Set Date & Time to DOS...Done!", kRule} +
            report("04-14-1990", "04-14-2023", "12:34:3F", "12:34:03"),
@@ -208,7 +217,7 @@ std::vector<Scenario> build_table() {
   };
   add({"refused_date",
        sim::typed_tail("R"),
-       refused(chip_register(0x07, 0x1A)),
+       refused(chip_register(kDayOfMonth, 0x1A)),
        banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
            Lines{"  Set Date & Time to DOS", kReport5, "", "Hit any key to return to system"},
        "",
@@ -219,7 +228,7 @@ std::vector<Scenario> build_table() {
        true});
   add({"refused_time_keeps_new_date",
        sim::typed_tail("R"),
-       refused(chip_register(0x02, 0x60)),
+       refused(chip_register(kMinutes, 0x60)),
        banner() + report("04-14-1990", "01-01-1980", "12:60:56", "00:00:00") +
            Lines{"  Set Date & Time to DOS.", kReport5, "", "Hit any key to return to system"},
        "",
@@ -242,7 +251,7 @@ std::vector<Scenario> build_table() {
   add({"refused_with_input_redirected_has_no_prompt",
        sim::typed_tail("R"),
        [](sim::Machine& m) {
-         m.chip.registers[0x07] = 0x1A;
+         m.chip.registers[kDayOfMonth] = 0x1A;
          m.dos.input = sim::Device::nul;
        },
        banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
@@ -296,7 +305,7 @@ std::vector<Scenario> build_table() {
        sim::typed_tail("R"),
        [](sim::Machine& m) {
          m.dos.output = sim::Device::file;
-         m.chip.registers[0x07] = 0x1A;
+         m.chip.registers[kDayOfMonth] = 0x1A;
        },
        {},
        crlf(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00")) +
@@ -423,7 +432,7 @@ std::vector<Scenario> build_table() {
        sim::typed_tail("R"),
        [](sim::Machine& m) {
          m.dos.break_check = true;
-         m.chip.registers[0x07] = 0x1A;
+         m.chip.registers[kDayOfMonth] = 0x1A;
          m.dos.type_ahead = {'a', 'b'};
          m.dos.keys_after_flush = {'x'};
        },
@@ -576,7 +585,11 @@ std::vector<Scenario> build_table() {
        2,
        dos_start,
        midnight,
-       {{0x0B, 0x82}, {0x09, 0x90}, {0x08, 0x01}, {0x07, 0x01}, {0x0B, 0x02}}});
+       {{kStatusB, kSet | kTwentyFourHour},
+        {kYear, 0x90},
+        {kMonth, 0x01},
+        {kDayOfMonth, 0x01},
+        {kStatusB, kTwentyFourHour}}});
 
   // ---- Start-up ----
   add({"dos_2_00_is_refused",

@@ -1,7 +1,9 @@
-// The divide-fault handler of the built QUORVANE.COM: a division by zero in
-// the 16-bit helper is reported at the helper's DIV whether the processor
-// returns past the DIV (8086) or at it (386), and the end gives back the
-// replaced vectors and the break check.
+// The handlers of the built QUORVANE.COM. The divide-fault handler: a
+// division by zero in the 16-bit helper is reported at the helper's DIV
+// whether the processor returns past the DIV (8086) or at it (386), and the
+// end gives back the replaced vectors and the break check. The
+// critical-error handler: it answers Fail exactly where the simulated DOS
+// carries Fail out, and Ignore elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "nasm_map.h"
 #include "pcsim/engine.h"
 #include "sim/machine.h"
+#include "sim/services.h"
 
 namespace {
 
@@ -120,6 +123,51 @@ INSTANTIATE_TEST_SUITE_P(BothProcessors, BuiltProgramDivideFault,
                                          Processor{"i386", pcsim::Cpu::i386}),
                          [](const testing::TestParamInfo<Processor>& info) {
                            return std::string(info.param.name);
+                         });
+
+struct DosVersion {
+  std::uint8_t major;
+  std::uint8_t minor;
+};
+
+void PrintTo(const DosVersion& version, std::ostream* out) {
+  *out << int{version.major} << "." << (version.minor < 10 ? "0" : "") << int{version.minor};
+}
+
+class BuiltProgramCriticalError : public testing::TestWithParam<DosVersion> {};
+
+// The printer times out on the third write, once: DOS asks the handler,
+// which records the fault for the run-time error report that ends the run.
+TEST_P(BuiltProgramCriticalError, AnswersFailWhereDosCarriesItOut) {
+  sim::Machine machine;
+  sim::power_on(machine);
+  sim::set_chip_time(machine, 4, 14, 12, 34, 56);
+  machine.dos.major = GetParam().major;
+  machine.dos.minor = GetParam().minor;
+  machine.dos.output = sim::Device::printer;
+  machine.dos.output_fault = {2, 1, false, 0x02};
+  sim::build_psp(machine, sim::typed_tail(""));
+
+  pcsim::run_emulated(machine, pcsim::read_com_file(pcsim::built_com_path()));
+
+  ASSERT_TRUE(machine.dos.ended) << "the program never ended";
+  EXPECT_EQ(machine.dos.exit_code, 2);
+  std::vector<std::string> answers;
+  std::copy_if(machine.dos.requests.begin(), machine.dos.requests.end(),
+               std::back_inserter(answers),
+               [](const std::string& request) { return request.rfind("24/", 0) == 0; });
+  const std::uint8_t expected = sim::carries_out_fail(machine.dos) ? 3 : 0;
+  // AH: a character device, a write, Fail, Retry and Ignore allowed.
+  EXPECT_EQ(answers, std::vector<std::string>{"24/B9=" + sim::hex_byte(expected)});
+}
+
+INSTANTIATE_TEST_SUITE_P(DosVersions, BuiltProgramCriticalError,
+                         testing::Values(DosVersion{2, 11}, DosVersion{3, 0}, DosVersion{3, 10},
+                                         DosVersion{3, 30}, DosVersion{5, 0}),
+                         [](const testing::TestParamInfo<DosVersion>& info) {
+                           return "dos_" + std::to_string(info.param.major) + "_" +
+                                  (info.param.minor < 10 ? "0" : "") +
+                                  std::to_string(info.param.minor);
                          });
 
 }  // namespace

@@ -268,6 +268,20 @@ TEST(SimDos, AFailingWriteAsksTheCriticalErrorHandler) {
   }
 }
 
+TEST(SimDos, FailIsCarriedOutFromDos310On) {
+  const struct {
+    std::uint8_t major, minor;
+    bool fail;
+  } versions[] = {{2, 0, false}, {2, 11, false}, {2, 99, false}, {3, 0, false},
+                  {3, 9, false}, {3, 10, true},  {3, 30, true},  {4, 0, true},
+                  {5, 0, true},  {6, 22, true},  {10, 0, true}};
+  for (const auto& v : versions) {
+    sim::Dos dos;
+    dos.major = v.major, dos.minor = v.minor;
+    EXPECT_EQ(sim::carries_out_fail(dos), v.fail) << int{v.major} << "." << int{v.minor};
+  }
+}
+
 TEST(SimDos, CriticalErrorsThatDosCannotCarryOutStopTheRun) {
   sim::Machine machine = powered_on();
   machine.dos.output = sim::Device::file;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "sim/services.h"
+#include "src/mc146818/registers.h"
 
 namespace pcsim {
 namespace {
@@ -73,19 +74,20 @@ long read_number(const std::string& text, int base, long lowest, long highest) {
 
 std::vector<RegisterValue> read_chip_date(const std::string& text) {
   const std::vector<std::string> f = pieces(text, '-', 2, "MM-DD");
-  return {{0x08, bcd(field(f[0], "month", 1, 12))}, {0x07, bcd(field(f[1], "day", 1, 31))}};
+  return {{mc146818::kMonth, bcd(field(f[0], "month", 1, 12))},
+          {mc146818::kDayOfMonth, bcd(field(f[1], "day", 1, 31))}};
 }
 
 std::vector<RegisterValue> read_chip_time(const std::string& text) {
   const std::vector<std::string> f = pieces(text, ':', 3, "HH:MM:SS");
-  return {{0x04, bcd(field(f[0], "hours", 0, 23))},
-          {0x02, bcd(field(f[1], "minutes", 0, 59))},
-          {0x00, bcd(field(f[2], "seconds", 0, 59))}};
+  return {{mc146818::kHours, bcd(field(f[0], "hours", 0, 23))},
+          {mc146818::kMinutes, bcd(field(f[1], "minutes", 0, 59))},
+          {mc146818::kSeconds, bcd(field(f[2], "seconds", 0, 59))}};
 }
 
 RegisterValue read_chip_register(const std::string& text) {
   const std::vector<std::string> f = pieces(text, '=', 2, "RR=VV");
-  return {static_cast<std::uint8_t>(field(f[0], "register", 0, 0x3F, 16)),
+  return {static_cast<std::uint8_t>(field(f[0], "register", 0, mc146818::kRegisterCount - 1, 16)),
           static_cast<std::uint8_t>(field(f[1], "value", 0, 0xFF, 16))};
 }
 

@@ -50,7 +50,9 @@ report_fault:
 
 ; DOS critical error: AH bit 7 clear means a disk, DI's low byte is the error
 ; code. Fail (AL = 3) needs DOS 3.1 or later and AH bit 3 (Fail allowed);
-; otherwise Ignore (AL = 0). Only AL may change.
+; otherwise Ignore (AL = 0). Only AL may change. The unit tests run this
+; handler on a spread of DOS versions and hold its answer to the simulated
+; DOS's rule (sim::carries_out_fail), which the native build's stand-in uses.
 CRITICAL_CHARACTER_DEVICE equ 80h
 CRITICAL_FAIL_ALLOWED equ 08h
 ANSWER_IGNORE equ 0

@@ -46,24 +46,20 @@ std::uint16_t word(std::uint8_t high_byte, std::uint8_t low_byte) {
   return static_cast<std::uint16_t>((high_byte << 8) | low_byte);
 }
 
-bool has_fail_answer(const sim::Dos& dos) {
-  return word(dos.major, dos.minor) >= word(3, 10);
-}
-
 bool is_own_critical_error_handler(const sim::Machine& m) {
   const FarPointer own = own_handler(Handler::critical_error);
   const std::uint32_t vector = kCriticalErrorVector * 4u;
   return sim::word_at(m, vector) == own.offset && sim::word_at(m, vector + 2) == own.segment;
 }
 
-// What the program's handler does when DOS calls it: record the fault and
-// answer Fail (Ignore where DOS has no Fail). DOS's own handler is taken to
-// answer Fail.
+// What the program's handler (handlers.asm) does when DOS calls it: record
+// the fault and answer Fail, or Ignore where DOS does not carry Fail out.
+// DOS's own handler is taken to answer Fail.
 std::uint8_t critical_error_handler(sim::Machine& m, std::uint8_t ah, std::uint16_t di) {
   constexpr std::uint8_t kIgnore = 0, kFail = 3;
   if (!is_own_critical_error_handler(m)) return kFail;
   recorded = {true, (ah & 0x80) == 0, sim::low(di)};
-  return has_fail_answer(m.dos) ? kFail : kIgnore;
+  return sim::carries_out_fail(m.dos) ? kFail : kIgnore;
 }
 
 std::uint32_t selected_display = 0xB8000;  // linear address of the page draw_text writes
