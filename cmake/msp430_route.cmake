@@ -14,6 +14,9 @@ set(MSP430_CXX_FLAGS
     --target=msp430 -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-c++-static-destructors -Wall -Wextra -Werror=return-type
     -I${PROJECT_SOURCE_DIR}/src -isystem ${PROJECT_SOURCE_DIR}/src/platform/dos/include)
+if(QUORVANE_WERROR)
+  list(APPEND MSP430_CXX_FLAGS -Werror)
+endif()
 
 # msp430_to_8086(OUTPUT asm DIRECTORY dir SOURCES ... KEEP symbol ...):
 # OUTPUT is the NASM source of the whole module, built in DIRECTORY. Only the

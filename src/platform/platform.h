@@ -49,9 +49,9 @@ std::uint8_t flush_and_read_key();                       // 0C07h: drop type-ahe
 // 0 when DOS refused the write.
 std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count);
 DosDate get_date();                                             // 2Ah
-bool set_date(const DosDate& date);                             // 2Bh; false when DOS refused
+[[nodiscard]] bool set_date(const DosDate& date);               // 2Bh; false when DOS refused
 DosTime get_time();                                             // 2Ch
-bool set_time(const DosTime& time);                             // 2Dh; false when DOS refused
+[[nodiscard]] bool set_time(const DosTime& time);               // 2Dh; false when DOS refused
 FarPointer get_vector(std::uint8_t number);                     // 35h
 void set_vector(std::uint8_t number, const FarPointer& entry);  // 25h
 [[noreturn]] void terminate(std::uint8_t exit_code);            // 4Ch

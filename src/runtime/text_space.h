@@ -8,7 +8,7 @@
 namespace runtime {
 
 // Takes the region as the text space; false when it is too small to use.
-bool text_space_start(std::uint8_t* start, std::uint16_t size);
+[[nodiscard]] bool text_space_start(std::uint8_t* start, std::uint16_t size);
 
 // A block of `size` bytes; nullptr when no free block is large enough.
 std::uint8_t* text_space_take(std::uint16_t size);
