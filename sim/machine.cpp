@@ -75,6 +75,28 @@ std::vector<std::uint8_t> typed_tail(const std::string& argument) {
   return tail;
 }
 
+namespace {
+
+// INT 1Ah function 00h: CX:DX the ticks since midnight, AL whether midnight
+// has passed since the last read. The read moves the count on one tick.
+void timer_bios(Machine& machine, Registers& registers) {
+  const std::uint8_t function = high(registers.ax);
+  if (function != 0x00) fail("unknown request INT 1Ah AH=" + hex_byte(function) + "h");
+  log_request(machine, "1A/00");
+  Timer& timer = machine.timer;
+  registers.cx = static_cast<std::uint16_t>(timer.ticks >> 16);
+  registers.dx = static_cast<std::uint16_t>(timer.ticks);
+  set_low(registers.ax, timer.midnight ? 1 : 0);
+  timer.midnight = false;
+  ++timer.reads;
+  if (++timer.ticks == kTicksPerDay) {
+    timer.ticks = 0;
+    timer.midnight = true;
+  }
+}
+
+}  // namespace
+
 void interrupt(Machine& machine, std::uint8_t number, Registers& registers) {
   if (machine.dos.ended) fail("INT " + hex_byte(number) + "h after the program has ended");
   switch (number) {
@@ -83,6 +105,9 @@ void interrupt(Machine& machine, std::uint8_t number, Registers& registers) {
       return;
     case 0x16:
       keyboard_bios(machine, registers);
+      return;
+    case 0x1A:
+      timer_bios(machine, registers);
       return;
     case 0x20:
       log_request(machine, "20");

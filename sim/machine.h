@@ -114,12 +114,11 @@ struct Dos {
   };
   std::vector<TimedKey> keys_during_run;
   bool ended_by_break = false;  // DOS ended the program for a Ctrl-C it found
-  bool paused = false;          // the closing prompt's pause ran
   bool ended = false;
   int exit_code = -1;                    // -1: ended without a code (INT 20h)
   std::uint16_t top_of_memory = 0xA000;  // paragraph, PSP offset 2
   std::vector<std::string> requests;     // every request served, in order ("21/2A", "21/4400",
-                                         // "10/02", "10/1210" (BL), "16/00", "20", "pause")
+                                         // "10/02", "10/1210" (BL), "16/00", "1A/00", "20")
 };
 
 // Whether this DOS carries out the critical-error handler's Fail answer
@@ -147,6 +146,21 @@ struct Video {
   long bells = 0;
 };
 
+// ---- The BIOS timer ----
+
+// Ticks in a day at 18.2 a second: the count that INT 1Ah function 00h
+// answers runs from 0 at midnight up to one below this.
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+
+// The count of timer ticks since midnight. The machine has no clock of its
+// own: its time passes as the program watches it, one tick for every read of
+// the count, so that a wait on the count ends.
+struct Timer {
+  std::uint32_t ticks = 0;  // since midnight, below kTicksPerDay
+  bool midnight = false;    // passed since the last read (AL of function 00h)
+  long reads = 0;           // function 00h requests served
+};
+
 // ---- The machine ----
 
 constexpr std::uint32_t kMemorySize = 0x100000;
@@ -158,6 +172,7 @@ struct Machine {
   ClockChip chip;
   Dos dos;
   Video video;
+  Timer timer;
   std::vector<PortAccess> port_log;  // every IN and OUT, in order
   // Called when DOS must ask the program's critical-error handler (vector
   // 24h); gets AH and DI, returns the handler's answer in AL (0 ignore,
@@ -203,7 +218,7 @@ std::vector<std::uint8_t> typed_tail(const std::string& argument);
 
 // ---- What the program reaches ----
 
-// INT 10h, 16h, 20h and 21h. An unknown request throws Failure naming it.
+// INT 10h, 16h, 1Ah, 20h and 21h. An unknown request throws Failure naming it.
 void interrupt(Machine& machine, std::uint8_t number, Registers& registers);
 std::uint8_t port_in(Machine& machine, std::uint16_t port);
 void port_out(Machine& machine, std::uint16_t port, std::uint8_t value);

@@ -16,9 +16,9 @@ constexpr const runtime::TextView& rule_line() {
   return " ------------------------------------------"_text;
 }
 
-// Empties every program variable. On DOS start-up does this by zeroing the
-// program's data; a host that runs the program in its own process calls it
-// at the end of each run, while that run's text space still holds the texts.
+// Empties every program variable: the reset that the runtime runs at every
+// end (runtime::start_program), while the run's text space still holds the
+// texts.
 void clear_program_state();
 
 }  // namespace app

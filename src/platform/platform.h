@@ -1,7 +1,8 @@
 // What the core needs from the machine. Each operation is one DOS request
-// (INT 21h), one video BIOS request (INT 10h), one indexed port access or one
-// display-memory write on DOS; src/platform/dos implements it there and
-// src/platform/sim binds it to the simulated PC.
+// (INT 21h), one video BIOS request (INT 10h), one timer request (INT 1Ah),
+// one indexed port access or one display-memory write on DOS;
+// src/platform/dos implements it there and src/platform/sim binds it to the
+// simulated PC.
 #pragma once
 
 #include <cstdint>
@@ -141,7 +142,10 @@ Region free_memory();
 std::uint16_t code_segment();
 std::uint16_t code_offset(const void* return_address);
 
-// The pause before the closing prompt's wait: a countdown of 200 x 1000.
-void pause();
+// ---- The BIOS timer (INT 1Ah) ----
+
+// Function 00h: the timer's ticks since midnight (18.2 a second), back to 0
+// at midnight.
+std::uint32_t tick_count();
 
 }  // namespace platform

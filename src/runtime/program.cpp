@@ -46,6 +46,7 @@ SavedHandler saved_handlers[] = {
 StartState start_state;
 ClosingStep closing_step = kRunning;
 void (*end_action)() = nullptr;
+void (*program_reset)() = nullptr;
 
 void replace_handlers() {
   for (SavedHandler& handler : saved_handlers) {
@@ -68,11 +69,39 @@ bool enter_step(ClosingStep step) {
   return true;
 }
 
+// The pause before the prompt's wait: a fixed short delay of five changes of
+// the timer's tick count (about a quarter second). A change, not a
+// difference, counts, so midnight's return to 0 is one like the others.
+void pause() {
+  constexpr std::uint8_t kPauseTicks = 5;
+  std::uint32_t seen = platform::tick_count();
+  for (std::uint8_t ticks = 0; ticks < kPauseTicks;) {
+    const std::uint32_t now = platform::tick_count();
+    if (now != seen) {
+      seen = now;
+      ++ticks;
+    }
+  }
+}
+
 void closing_prompt() {
   write_direct("\r\nHit any key to return to system");
-  platform::pause();
+  pause();
   platform::flush_and_read_key();
   write_direct("\r\n");
+}
+
+// The one reset of the program's state, the runtime's and the program's own
+// (through the function given at start-up), as the last step of every end:
+// while the text space that holds the program's texts is still there, and so
+// that a host that runs the program again in one process starts it from the
+// state in which DOS starts it, its data zeroed.
+void reset_state() {
+  if (program_reset) program_reset();
+  start_state = StartState{};
+  closing_step = kRunning;
+  end_action = nullptr;
+  console = ConsoleState{};
 }
 
 [[noreturn]] void startup_failure(const char* message) {
@@ -117,6 +146,7 @@ void close_program(bool error_pending, ExitCode code) {
   if (enter_step(kBreakCheckRestored) && start_state.break_check_switched) {
     platform::set_break_check(start_state.saved_break_check);
   }
+  reset_state();
   platform::terminate(code);
 }
 
@@ -124,14 +154,8 @@ void end_program(ExitCode code) {
   close_program(false, code);
 }
 
-void start_program(void (*driver)()) {
-  // On DOS the program's data start zeroed; a host that runs the program
-  // again in one process starts it from the same state.
-  start_state = StartState{};
-  closing_step = kRunning;
-  end_action = nullptr;
-  console = ConsoleState{};
-
+void start_program(void (*driver)(), void (*reset)()) {
+  program_reset = reset;
   const platform::DosVersion version = platform::dos_version();
   if (version.major < 2) platform::terminate_without_code();
   // Below 2.10; past major number 2 every minor number will do.

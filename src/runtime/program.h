@@ -15,8 +15,10 @@ enum ExitCode : std::uint8_t {
 };
 
 // Runs start-up, then `driver`; never returns. The driver ends the program
-// through end_program.
-[[noreturn]] void start_program(void (*driver)());
+// through end_program. Every end, whatever its cause, runs `reset` (which
+// empties the program's own state) before the runtime resets its own and
+// DOS ends the program, so that each run starts from the same state.
+[[noreturn]] void start_program(void (*driver)(), void (*reset)());
 
 // The closing sequence with no error pending.
 [[noreturn]] void end_program(ExitCode code = kExitDone);

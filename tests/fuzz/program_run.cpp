@@ -17,7 +17,7 @@ void switch_on(sim::Machine& machine) {
 void run_program(sim::Machine& machine, void (*driver)()) {
   platform::bind_machine(&machine);
   try {
-    runtime::start_program(driver);
+    runtime::start_program(driver, [] {});
   } catch (const platform::ProgramEnded&) {
     // The program ended through DOS; the machine holds the outcome.
   }

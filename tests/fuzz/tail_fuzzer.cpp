@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(machine.dos.date == expected.date_after, [] { return "DOS date"; });
   fuzz::require(machine.dos.time == expected.time_after, [] { return "DOS time"; });
   fuzz::require(sim::chip_writes(machine) == expected.chip_writes, [] { return "chip writes"; });
-  fuzz::require(machine.dos.paused == expected.prompt, [] { return "closing prompt"; });
+  fuzz::require(machine.timer.reads == (expected.prompt ? model::kPauseTickReads : 0),
+                [] { return "closing prompt's pause"; });
   fuzz::require(machine.dos.keys_after_flush.empty(), [] { return "the prompt's key unread"; });
   return 0;
 }

@@ -23,11 +23,16 @@ struct Scenario {
   sim::Date date_after;
   sim::Time time_after;
   std::vector<sim::ChipWrite> chip_writes;
-  bool prompt_paused = false;  // the closing prompt's pause ran
+  bool prompt_paused = false;  // the closing prompt's pause waited on the timer
   // Where the display's cursor stands at the end, 0-based; -1: not checked.
   int cursor_row = -1;
   int cursor_column = 0;
 };
+
+// The closing prompt's pause reads the timer's tick count once, then until
+// the count has changed five times: six reads on the simulated PC, whose
+// count moves on one tick at every read.
+constexpr long kPauseTickReads = 6;
 
 // The base machine of the table: a Trigem PC with the chip at 14 April (year
 // register 90h), 12:34:56, DOS at 01-01-1980 00:00:00, VGA 80x25, the cursor

@@ -86,7 +86,7 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
   EXPECT_EQ(machine.dos.date, scenario.date_after);
   EXPECT_EQ(machine.dos.time, scenario.time_after);
   EXPECT_EQ(sim::chip_writes(machine), scenario.chip_writes);
-  EXPECT_EQ(machine.dos.paused, scenario.prompt_paused);
+  EXPECT_EQ(machine.timer.reads, scenario.prompt_paused ? kPauseTickReads : 0);
   EXPECT_EQ(machine.dos.break_check, break_check_before);
   for (std::size_t i = 0; i < std::size(kReplacedVectors); ++i) {
     EXPECT_EQ(sim::word_at(machine, kReplacedVectors[i] * 4u), vectors_before[2 * i]);
@@ -162,7 +162,7 @@ std::string end_state(const sim::Machine& machine, const std::vector<std::uint8_
   out << "DOS clock: " << dos.date.year << "-" << int{dos.date.month} << "-" << int{dos.date.day}
       << " " << int{dos.time.hours} << ":" << int{dos.time.minutes} << ":" << int{dos.time.seconds}
       << "." << int{dos.time.hundredths} << "\n";
-  out << "break check: " << dos.break_check << ", paused: " << dos.paused
+  out << "break check: " << dos.break_check << ", timer reads: " << machine.timer.reads
       << ", keys left: " << dos.type_ahead.size() + dos.keys_after_flush.size() << "\n";
   out << "vectors:";
   for (std::uint8_t vector : kReplacedVectors) {

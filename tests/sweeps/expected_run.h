@@ -23,6 +23,11 @@ struct Clocks {
 // A machine's chip registers and DOS clock before its run.
 Clocks clocks_of(const sim::Machine& machine);
 
+// The closing prompt's pause reads the timer's tick count once, then until
+// the count has changed five times: six reads on the simulated PC, whose
+// count moves on one tick at every read.
+constexpr long kPauseTickReads = 6;
+
 struct ExpectedRun {
   std::vector<std::string> lines;  // every line the console ended
   // A run-time error report: the console's unfinished line, then the lines
@@ -30,7 +35,7 @@ struct ExpectedRun {
   bool error_report = false;
   std::string open_line;
   std::vector<std::string> report_lines;
-  bool prompt = false;
+  bool prompt = false;  // and its pause: kPauseTickReads reads of the timer
   int exit_code = 0;
   sim::Date date_after;
   sim::Time time_after;

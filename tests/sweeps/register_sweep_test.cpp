@@ -92,7 +92,7 @@ TEST_P(RegisterSweep, EachValueEndsAsTheRulesSay) {
     EXPECT_EQ(machine.dos.date, expected.date_after);
     EXPECT_EQ(machine.dos.time, expected.time_after);
     EXPECT_EQ(sim::chip_writes(machine), expected.chip_writes);
-    EXPECT_EQ(machine.dos.paused, expected.prompt);
+    EXPECT_EQ(machine.timer.reads, expected.prompt ? model::kPauseTickReads : 0);
     EXPECT_TRUE(machine.dos.keys_after_flush.empty());
     if (HasFailure()) return;
   }

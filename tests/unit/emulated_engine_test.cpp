@@ -706,48 +706,46 @@ TEST_F(EmulatedEngineTest, ProfileCountsByOffset) {
   EXPECT_EQ(stats.by_offset[0x105], 1u);
 }
 
-// Writes the prompt's last character, waits `rounds` x 50,000 rounds of a
-// LOOP, then flushes the type-ahead and reads a key.
-std::vector<std::uint8_t> prompt_with_wait(std::uint8_t rounds) {
-  return program({{kStart, std::vector<std::uint8_t>{
-                               0xB4, 0x06,          // mov ah, 06h
-                               0xB2, 'm',           // mov dl, 'm'
-                               0xCD, 0x21,          // int 21h
-                               0xBB, rounds, 0x00,  // mov bx, rounds
-                               0xB9, 0x50,   0xC3,  // 0109: mov cx, 50000
-                               0xE2, 0xFE,          // loop $
-                               0x4B,                // dec bx
-                               0x75, 0xF8,          // jnz 0109h
-                               0xB8, 0x07,   0x0C,  // mov ax, 0C07h
-                               0xCD, 0x21,          // int 21h
-                           } + kExit}});
+// Reads the timer's tick count `reads` times, `rounds` rounds of a LOOP
+// before each read after the first, then ends.
+std::vector<std::uint8_t> tick_reads(std::uint8_t reads, std::uint8_t rounds) {
+  std::vector<std::uint8_t> code = {
+      0x31, 0xC0,  // xor ax, ax
+      0xCD, 0x1A,  // int 1Ah
+  };
+  for (std::uint8_t read = 1; read < reads; ++read) {
+    code = code + std::vector<std::uint8_t>{
+                      0xB9, rounds, 0x00,  // mov cx, rounds
+                      0xE2, 0xFE,          // loop $
+                      0x31, 0xC0,          // xor ax, ax
+                      0xCD, 0x1A,          // int 1Ah
+                  };
+  }
+  return program({{kStart, code + kExit}});
 }
 
-// From the instruction after the prompt's INT 21h up to the flush's INT 21h.
-std::uint64_t wait_instructions(std::uint8_t rounds) {
-  return 1 + rounds * (1 + 50000 + 1 + 1) + 1 + 1;
-}
-
-struct PauseCase {
+struct TickReadCase {
+  std::uint8_t reads;
   std::uint8_t rounds;
-  bool paused;
+  std::uint64_t pause_instructions;  // after the first INT 1Ah, up to the last one
 };
 
-class PauseTest : public EmulatedEngineTest, public testing::WithParamInterface<PauseCase> {};
+class TickReadTest : public EmulatedEngineTest, public testing::WithParamInterface<TickReadCase> {};
 
-TEST_P(PauseTest, LongWaitBeforeTheFlushIsThePause) {
-  machine.dos.keys_after_flush = {'k'};
-  run(prompt_with_wait(GetParam().rounds));
+TEST_P(TickReadTest, TheWaitOnTheTimerIsThePause) {
+  machine.timer.ticks = 100;
+  run(tick_reads(GetParam().reads, GetParam().rounds));
 
-  EXPECT_EQ(machine.dos.paused, GetParam().paused);
-  EXPECT_EQ(stats.pause_instructions, GetParam().paused ? wait_instructions(GetParam().rounds) : 0);
-  EXPECT_EQ(stats.instructions, 3 + wait_instructions(GetParam().rounds) + 2);
-  const std::vector<std::string> paused = {"21/06", "pause", "21/0C07", "21/4C"};
-  const std::vector<std::string> not_paused = {"21/06", "21/0C07", "21/4C"};
-  EXPECT_EQ(machine.dos.requests, GetParam().paused ? paused : not_paused);
+  EXPECT_EQ(stats.pause_instructions, GetParam().pause_instructions);
+  EXPECT_EQ(machine.timer.reads, GetParam().reads);
+  EXPECT_EQ(machine.timer.ticks, 100u + GetParam().reads);
+  std::vector<std::string> requests(GetParam().reads, "1A/00");
+  requests.push_back("21/4C");
+  EXPECT_EQ(machine.dos.requests, requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, PauseTest,
-                         testing::Values(PauseCase{4, true}, PauseCase{1, false}));
+INSTANTIATE_TEST_SUITE_P(Waits, TickReadTest,
+                         testing::Values(TickReadCase{1, 0, 0}, TickReadCase{2, 7, 1 + 7 + 2},
+                                         TickReadCase{3, 2, 2 * (1 + 2 + 2)}));
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_P(BuiltProgramDivideFault, ReportNamesTheHelpersDivide) {
                                        "", "Hit any key to return to system"};
   expected.resize(sim::screen_rows(machine));
   EXPECT_EQ(screen_lines(machine), expected);
-  EXPECT_TRUE(machine.dos.paused);
+  EXPECT_EQ(machine.timer.reads, 6) << "the closing prompt's pause: a read, then five changes";
   EXPECT_TRUE(machine.dos.type_ahead.empty() && machine.dos.keys_after_flush.empty())
       << "the closing prompt read no key";
   EXPECT_EQ(replaced_vectors(machine), vectors_before);

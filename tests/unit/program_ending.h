@@ -23,7 +23,7 @@ inline Ending run_program(void (*driver)()) {
   sim::build_psp(machine, sim::typed_tail(""));
   machine.dos.output = sim::Device::file;
   platform::bind_machine(&machine);
-  EXPECT_THROW(runtime::start_program(driver), platform::ProgramEnded);
+  EXPECT_THROW(runtime::start_program(driver, [] {}), platform::ProgramEnded);
   platform::bind_machine(nullptr);
   return {machine.dos.exit_code,
           std::string(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end())};

@@ -135,9 +135,10 @@ TEST(SimBinding, DosRequestsReachTheMachine) {
   EXPECT_EQ(platform::flush_and_read_key(), 'k');
   platform::direct_console_output('#');
   EXPECT_EQ(sim::screen_row(bound.machine, 0)[0], '#');
-  platform::pause();
-  EXPECT_TRUE(bound.machine.dos.paused);
-  EXPECT_EQ(bound.machine.dos.requests.back(), "pause");
+  bound.machine.timer.ticks = 0x12345;
+  EXPECT_EQ(platform::tick_count(), 0x12345u);
+  EXPECT_EQ(platform::tick_count(), 0x12346u);
+  EXPECT_EQ(bound.machine.dos.requests.back(), "1A/00");
 }
 
 TEST(SimBinding, VideoQueriesFollowTheAdapter) {

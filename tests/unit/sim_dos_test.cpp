@@ -417,16 +417,12 @@ TEST(SimDos, UnknownRequestsFailNamingTheRequest) {
     std::uint8_t number;
     std::uint16_t ax, bx;
     const char* named;
-  } cases[] = {{0x21, 0x5F00, 0, "INT 21h AH=5Fh"},
-               {0x21, 0x4401, 1, "INT 21h AH=44h AL=01h"},
-               {0x21, 0x3302, 0, "INT 21h AH=33h AL=02h"},
-               {0x21, 0x0C06, 0, "INT 21h AH=0Ch AL=06h"},
-               {0x10, 0x0500, 0, "INT 10h AH=05h"},
-               {0x10, 0x1200, 0x20, "INT 10h AH=12h BL=20h"},
-               {0x10, 0x1A01, 0, "INT 10h AH=1Ah AL=01h"},
-               {0x16, 0x1000, 0, "INT 16h AH=10h"},
-               {0x1A, 0x0000, 0, "INT 1Ah"},
-               {0x29, 0x0041, 0, "INT 29h"}};
+  } cases[] = {
+      {0x21, 0x5F00, 0, "INT 21h AH=5Fh"},        {0x21, 0x4401, 1, "INT 21h AH=44h AL=01h"},
+      {0x21, 0x3302, 0, "INT 21h AH=33h AL=02h"}, {0x21, 0x0C06, 0, "INT 21h AH=0Ch AL=06h"},
+      {0x10, 0x0500, 0, "INT 10h AH=05h"},        {0x10, 0x1200, 0x20, "INT 10h AH=12h BL=20h"},
+      {0x10, 0x1A01, 0, "INT 10h AH=1Ah AL=01h"}, {0x16, 0x1000, 0, "INT 16h AH=10h"},
+      {0x1A, 0x0100, 0, "INT 1Ah AH=01h"},        {0x29, 0x0041, 0, "INT 29h"}};
   for (const auto& c : cases) {
     sim::Machine machine = powered_on();
     sim::Registers r;

@@ -25,6 +25,25 @@ std::string bytes_at(sim::Machine& machine, std::uint16_t segment, std::uint16_t
   return bytes;
 }
 
+TEST(SimMachine, TheTimerCountsOneTickAtEveryReadAndWrapsAtMidnight) {
+  sim::Machine machine = powered_on();
+  machine.timer.ticks = sim::kTicksPerDay - 1;
+  const sim::Registers before = testing_support::request(machine, 0x1A, 0x0000);
+  EXPECT_EQ(before.cx, 0x0018);
+  EXPECT_EQ(before.dx, 0x00AF);
+  EXPECT_EQ(sim::low(before.ax), 0);
+  const sim::Registers after = testing_support::request(machine, 0x1A, 0x0000);
+  EXPECT_EQ(after.cx, 0);
+  EXPECT_EQ(after.dx, 0);
+  EXPECT_EQ(sim::low(after.ax), 1) << "midnight passed since the last read";
+  const sim::Registers next = testing_support::request(machine, 0x1A, 0x0000);
+  EXPECT_EQ(next.dx, 1);
+  EXPECT_EQ(sim::low(next.ax), 0) << "a read clears the midnight flag";
+  EXPECT_EQ(machine.timer.reads, 3);
+  EXPECT_EQ(machine.dos.requests, (std::vector<std::string>{"1A/00", "1A/00", "1A/00"}));
+  EXPECT_THROW(testing_support::request(machine, 0x1A, 0x0100), sim::Failure);
+}
+
 TEST(SimMachine, MemoryIsAddressedBySegmentAndOffsetAndWrapsAtOneMebibyte) {
   sim::Machine machine = powered_on();
   sim::byte_at(machine, 0x1234, 0x0010) = 0x5A;

@@ -33,8 +33,8 @@ struct Run {
   // a divide fault past the instruction.
   std::uint16_t previous_size = 0;
   bool previous_divides = false;
-  // The instruction count when the last interrupt had been served.
-  std::uint64_t instructions_at_last_interrupt = 0;
+  // The instruction count at the program's first read of the timer's count.
+  std::uint64_t instructions_at_first_tick_read = 0;
 };
 
 // Throws sim::Failure naming `what` when the emulator refused a call.

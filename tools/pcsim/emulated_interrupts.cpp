@@ -15,11 +15,7 @@ constexpr std::uint32_t kTrapFlag = 0x0100;
 constexpr std::uint32_t kInterruptFlag = 0x0200;
 
 constexpr std::uint8_t kDivideFault = 0x00;
-constexpr std::uint8_t kDos = 0x21;
-constexpr std::uint8_t kFlushAndRead = 0x0C;
-// The closing prompt's pause counts down 200 x 1000 rounds, at least one
-// instruction each, between the prompt's last character and the flush.
-constexpr std::uint64_t kPauseRounds = 200 * 1000;
+constexpr std::uint8_t kTimer = 0x1A;
 
 std::string far_pointer_text(const FarPointer& pointer) {
   char text[16];
@@ -75,21 +71,16 @@ void write_registers(uc_engine* cpu, const sim::Registers& registers) {
   write_flags(cpu, flags);
 }
 
-// The pause is plain code in the program: what ran between the last request
-// (the prompt's last character) and the flush is taken as the pause when it
-// is long enough to be the countdown. The few instructions around the
-// countdown in that stretch count with it.
-void note_pause(Run& run) {
-  const std::uint64_t stretch = run.stats.instructions - run.instructions_at_last_interrupt;
-  if (stretch < kPauseRounds) return;
-  run.stats.pause_instructions += stretch;
-  run.machine.dos.paused = true;
-  run.machine.dos.requests.push_back("pause");
+// The closing prompt's pause is a wait on the timer's count: what runs from
+// the program's first read of the count up to its latest is that wait.
+void note_tick_read(Run& run) {
+  if (run.machine.timer.reads == 0) run.instructions_at_first_tick_read = run.stats.instructions;
+  run.stats.pause_instructions = run.stats.instructions - run.instructions_at_first_tick_read;
 }
 
 void serve(Run& run, std::uint8_t number) {
   sim::Registers registers = read_registers(run.cpu);
-  if (number == kDos && sim::high(registers.ax) == kFlushAndRead) note_pause(run);
+  if (number == kTimer) note_tick_read(run);
   sim::interrupt(run.machine, number, registers);
   write_registers(run.cpu, registers);
   if (run.machine.dos.ended) check(uc_emu_stop(run.cpu), "stopping the emulated CPU");
@@ -124,7 +115,6 @@ void take_interrupt(Run& run, std::uint32_t number) {
   } else {
     serve(run, vector_number);
   }
-  run.instructions_at_last_interrupt = run.stats.instructions;
 }
 
 void on_interrupt(uc_engine*, std::uint32_t number, void* data) {

@@ -22,8 +22,7 @@ enum class Cpu { i8086, i386 };
 struct EmulationSettings {
   // The processor that QUORVANE.COM is built for.
   Cpu cpu = Cpu::i8086;
-  // Instructions after which a run counts as runaway and fails. The closing
-  // prompt's pause alone takes some 400,000.
+  // Instructions after which a run counts as runaway and fails.
   std::uint64_t step_limit = 10'000'000;
   // Also count the instructions by their offset in the program's segment.
   bool profile = false;
@@ -32,7 +31,8 @@ struct EmulationSettings {
 struct EmulationStats {
   // Instructions executed; a repeated string instruction counts once.
   std::uint64_t instructions = 0;
-  // Of them, those spent in the closing prompt's pause.
+  // Of them, those of the closing prompt's pause: from the program's first
+  // read of the timer's tick count (INT 1Ah) to its last.
   std::uint64_t pause_instructions = 0;
   // When profiled: instructions by offset in the program's segment (64 Ki
   // entries).
@@ -42,7 +42,7 @@ struct EmulationStats {
 // Runs the real program, the bytes of a .COM file, on `machine` with the CPU
 // emulator in 16-bit real mode. The PSP must already stand at
 // sim::kProgramSegment (sim::build_psp). The machine serves the program's
-// INT 10h, 16h, 20h and 21h and its port accesses; interrupts whose vector
+// INT 10h, 16h, 1Ah, 20h and 21h and its port accesses; interrupts whose vector
 // the program pointed into its own segment reach its own handlers, and so
 // does DOS's call of the critical-error handler. Returns once the program
 // has ended through DOS; throws sim::Failure when the run cannot go on (an

@@ -4,7 +4,8 @@
 
 section .text
 
-; void dos_request(RequestRegisters* registers) / video_request: the
+; void dos_request(RequestRegisters* registers) / video_request /
+; timer_request: the
 ; registers loaded from the structure at AX, the interrupt, and every
 ; register and the carry stored back.
 %macro request 1
@@ -49,6 +50,9 @@ dos_request:
 ; answers in ES:BP: both are given back.
 video_request:
 	request 10h
+
+timer_request:
+	request 1Ah
 
 dos_terminate_without_code:
 	int 20h

@@ -9,7 +9,7 @@
 
 extern "C" {
 
-// The registers of one INT 21h or INT 10h request: loaded before the
+// The registers of one INT 21h, INT 10h or INT 1Ah request: loaded before the
 // interrupt, stored back after it, with the carry flag.
 struct RequestRegisters {
   std::uint16_t ax;
@@ -23,6 +23,7 @@ struct RequestRegisters {
 
 void dos_request(RequestRegisters* registers);    // INT 21h
 void video_request(RequestRegisters* registers);  // INT 10h; BP and ES kept
+void timer_request(RequestRegisters* registers);  // INT 1Ah
 [[noreturn]] void dos_terminate_without_code();   // INT 20h
 
 // 35h and 25h, which answer or take a segment register.

@@ -1,7 +1,8 @@
-// The program's own segment and handlers, and the clock chip's ports, as the
-// runtime sees them.
+// The program's own segment and handlers, the clock chip's ports and the
+// timer's tick count, as the runtime sees them.
 #include "platform/dos/machine.h"
 #include "platform/dos/memory_layout.h"
+#include "platform/dos/request_registers.h"
 #include "platform/platform.h"
 #include "runtime/errors.h"
 
@@ -64,14 +65,9 @@ std::uint16_t code_offset(const void* return_address) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(return_address));
 }
 
-void pause() {
-  constexpr unsigned kOuterCount = 200;
-  constexpr unsigned kInnerCount = 1000;
-  for (unsigned outer = kOuterCount; outer != 0; --outer) {
-    for (unsigned inner = kInnerCount; inner != 0; --inner) {
-      asm volatile("");
-    }
-  }
+std::uint32_t tick_count() {
+  const RequestRegisters answer = request_through(timer_request, 0x0000, 0, 0, 0);
+  return static_cast<std::uint32_t>(answer.cx) << 16 | answer.dx;
 }
 
 }  // namespace platform

@@ -32,7 +32,8 @@ start:
 	mov [dos_stack_top], sp
 
 	mov ax, _ZN3app14program_driverEv
-	call _ZN7runtime13start_programEPFvvE     ; never returns
+	mov dx, _ZN3app19clear_program_stateEv
+	call _ZN7runtime13start_programEPFvvES1_  ; never returns
 
 ; The lowest layer's own fault: nothing above it is ready to report.
 stack_overflow:

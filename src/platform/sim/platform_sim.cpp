@@ -313,9 +313,10 @@ std::uint16_t code_offset(const void* return_address) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(return_address) - anchor);
 }
 
-void pause() {
-  machine().dos.paused = true;
-  machine().dos.requests.push_back("pause");
+std::uint32_t tick_count() {
+  sim::Registers r = with_ax(0x0000);
+  sim::interrupt(machine(), 0x1A, r);
+  return static_cast<std::uint32_t>(r.cx) << 16 | r.dx;
 }
 
 }  // namespace platform
