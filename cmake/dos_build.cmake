@@ -26,9 +26,8 @@ msp430_to_8086(
   OUTPUT ${DOS_PROGRAM_CODE}
   DIRECTORY ${QUORVANE_DOS_DIR}
   SOURCES ${CORE_SOURCES} ${DOS_LAYER_SOURCES}
-  KEEP _ZN3app14program_driverEv _ZN3app19clear_program_stateEv
-       _ZN7runtime13start_programEPFvvES1_ dos_report_fault dos_version_number
-       dos_critical_error_record __mspabi_fltlid)
+  KEEP _ZN3app14program_driverEv _ZN7runtime13start_programEPFvvES1_ dos_report_fault
+       dos_version_number dos_critical_error_record __mspabi_fltlid)
 
 # The layout constants are the C header's, for NASM as -D definitions.
 file(STRINGS ${DOS_LAYER}/memory_layout.h layout_lines REGEX "^#define ")
