@@ -225,11 +225,7 @@ void port_out(Machine& machine, std::uint16_t port, std::uint8_t value);
 
 // ---- Reading a machine back ----
 
-// The characters of a 0-based row of the active page, trailing blanks kept.
-std::string screen_row(const Machine& machine, std::uint8_t row);
-std::uint8_t screen_rows(const Machine& machine);
-std::uint8_t screen_columns(const Machine& machine);
-bool cursor_visible(const Machine& machine);
+// The screen is read back through sim/screen.h.
 
 // The chip writes in order: register and value of every data-port write.
 struct ChipWrite {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace sim {
 

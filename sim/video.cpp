@@ -51,10 +51,6 @@ const char* adapter_name(Adapter adapter) {
   return "?";
 }
 
-std::uint32_t display_memory(std::uint8_t mode) {
-  return mode == kMonochromeMode ? kMonochromeMemory : kColourMemory;
-}
-
 std::uint32_t display_memory_size(Adapter adapter) {
   switch (adapter) {
     case Adapter::mda:
@@ -100,8 +96,12 @@ void line_feed(Machine& machine, std::uint8_t page) {
 
 }  // namespace
 
+std::uint32_t display_memory(std::uint8_t mode) {
+  return mode == kMonochromeMode ? kMonochromeMemory : kColourMemory;
+}
+
 std::uint32_t active_page_address(const Machine& machine) {
-  return display_memory(bda_byte(machine, kBdaMode)) + bda_word(machine, kBdaPageStart);
+  return display_memory(video_mode(machine)) + active_page_start(machine);
 }
 
 std::uint16_t page_cursor(const Machine& machine, std::uint8_t page) {
@@ -215,6 +215,25 @@ void write_screen_row(Machine& machine, std::uint8_t row, const std::string& tex
 }
 
 // ---- Reading a screen back ----
+
+std::uint8_t video_mode(const Machine& machine) {
+  return bda_byte(machine, kBdaMode);
+}
+
+std::uint16_t active_page_start(const Machine& machine) {
+  return bda_word(machine, kBdaPageStart);
+}
+
+ScreenCell screen_cell(const Machine& machine, int row, int column) {
+  const std::uint32_t cell =
+      active_page_address(machine) + std::uint32_t(row * screen_columns(machine) + column) * 2;
+  return {machine.memory[cell], machine.memory[cell + 1]};
+}
+
+ScreenCursor screen_cursor(const Machine& machine) {
+  const std::uint16_t place = page_cursor(machine, bda_byte(machine, kBdaActivePage));
+  return {high(place), low(place), bda_word(machine, kBdaCursorShape)};
+}
 
 std::string screen_row(const Machine& machine, std::uint8_t row) {
   std::string text;

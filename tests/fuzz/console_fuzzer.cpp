@@ -17,6 +17,7 @@
 #include "platform/sim/sim_binding.h"
 #include "runtime/console.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ struct Cursor {
 };
 
 Cursor bios_cursor(const sim::Machine& machine) {
-  const std::uint16_t word = sim::word_at(machine, sim::kBiosData + sim::kBdaCursors);
-  return {word >> 8, word & 0xFF};
+  const sim::ScreenCursor cursor = sim::screen_cursor(machine);
+  return {cursor.row, cursor.column};
 }
 
 std::string shown(const Cursor& cursor) {

@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "pcsim/engine.h"
 #include "platform/sim/sim_binding.h"
+#include "sim/screen.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "pcsim/engine.h"
+#include "sim/screen.h"
 
 namespace scenarios {
 namespace {
@@ -95,9 +96,9 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
   EXPECT_TRUE(machine.dos.type_ahead.empty() && machine.dos.keys_after_flush.empty())
       << "keys were left unread";
   if (scenario.cursor_row >= 0) {
-    const std::uint32_t cursor = sim::kBiosData + sim::kBdaCursors;
-    EXPECT_EQ(machine.memory[cursor + 1], scenario.cursor_row);
-    EXPECT_EQ(machine.memory[cursor], scenario.cursor_column);
+    const sim::ScreenCursor cursor = sim::screen_cursor(machine);
+    EXPECT_EQ(cursor.row, scenario.cursor_row);
+    EXPECT_EQ(cursor.column, scenario.cursor_column);
   }
   if (machine.dos.output == sim::Device::console && !scenario.screen.empty()) {
     EXPECT_TRUE(sim::cursor_visible(machine)) << "the cursor stays off after the run";
@@ -124,16 +125,12 @@ constexpr std::uint32_t kLowMemory = 0x500;
 
 // The attributes of the screen's cells, row by row, as runs: "07x80".
 std::string attribute_runs(const sim::Machine& machine) {
-  constexpr std::uint8_t kMonochromeMode = 7;
-  const bool monochrome = machine.memory[sim::kBiosData + sim::kBdaMode] == kMonochromeMode;
-  const std::uint32_t start =
-      (monochrome ? 0xB0000 : 0xB8000) + sim::word_at(machine, sim::kBiosData + sim::kBdaPageStart);
   const int columns = sim::screen_columns(machine);
   std::ostringstream out;
   for (int row = 0; row < sim::screen_rows(machine); ++row) {
     out << row << "|";
     for (int column = 0; column < columns;) {
-      const auto cell = [&](int c) { return machine.memory[start + 2 * (row * columns + c) + 1]; };
+      const auto cell = [&](int c) { return sim::screen_cell(machine, row, c).attribute; };
       int end = column;
       while (end < columns && cell(end) == cell(column)) ++end;
       out << " " << hex(cell(column), 2) << "x" << end - column;
@@ -169,10 +166,9 @@ std::string end_state(const sim::Machine& machine, const std::vector<std::uint8_
     out << " " << hex(vector, 2) << "=" << hex(sim::word_at(machine, vector * 4u + 2), 4) << ":"
         << hex(sim::word_at(machine, vector * 4u), 4);
   }
-  const std::uint32_t cursor = sim::kBiosData + sim::kBdaCursors;
-  out << "\ncursor: row " << int{machine.memory[cursor + 1]} << " column "
-      << int{machine.memory[cursor]} << " shape "
-      << hex(sim::word_at(machine, sim::kBiosData + sim::kBdaCursorShape), 4) << "\n";
+  const sim::ScreenCursor cursor = sim::screen_cursor(machine);
+  out << "\ncursor: row " << int{cursor.row} << " column " << int{cursor.column} << " shape "
+      << hex(cursor.shape, 4) << "\n";
   out << "chip:";
   for (std::uint8_t reg : machine.chip.registers) out << " " << hex(reg, 2);
   out << "\nports:";

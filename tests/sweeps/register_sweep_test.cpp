@@ -12,6 +12,7 @@
 
 #include "expected_run.h"
 #include "pcsim/engine.h"
+#include "sim/screen.h"
 
 namespace {
 

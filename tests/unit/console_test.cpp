@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_binding.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace {
 
@@ -116,13 +117,13 @@ class Console : public ::testing::Test {
   }
 
   Position bios_cursor() {
-    const std::uint16_t cursor = sim::word_at(m, sim::kBiosData + sim::kBdaCursors);
-    return {cursor >> 8, cursor & 0xFF};
+    const sim::ScreenCursor cursor = sim::screen_cursor(m);
+    return {cursor.row, cursor.column};
   }
 
-  std::uint16_t cursor_shape() { return sim::word_at(m, sim::kBiosData + sim::kBdaCursorShape); }
+  std::uint16_t cursor_shape() { return sim::screen_cursor(m).shape; }
 
-  std::uint8_t bda_mode() { return m.memory[sim::kBiosData + sim::kBdaMode]; }
+  std::uint8_t bda_mode() { return sim::video_mode(m); }
 
   std::string stream() { return std::string(m.dos.output_bytes.begin(), m.dos.output_bytes.end()); }
 

@@ -12,6 +12,7 @@
 
 #include "pcsim/engine.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "nasm_map.h"
 #include "pcsim/engine.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 #include "sim/services.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "pcsim/psf_font.h"
 #include "png_pixels.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ sim::Machine machine_in_mode(std::uint8_t mode, sim::Adapter adapter = sim::Adap
 
 void put_cell(sim::Machine& machine, int row, int column, std::uint8_t character,
               std::uint8_t attribute) {
-  const std::uint32_t base =
-      machine.memory[sim::kBiosData + sim::kBdaMode] == 7 ? 0xB0000 : 0xB8000;
+  const std::uint32_t base = sim::display_memory(sim::video_mode(machine));
   const std::uint32_t cell = base + std::uint32_t(row * sim::screen_columns(machine) + column) * 2;
   machine.memory[cell] = character;
   machine.memory[cell + 1] = attribute;

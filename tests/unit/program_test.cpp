@@ -6,6 +6,7 @@
 
 #include "pcsim/engine.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "sim/machine.h"
+#include "sim/screen.h"
 
 namespace {
 

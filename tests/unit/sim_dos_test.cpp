@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "sim/screen.h"
 #include "sim/services.h"
 #include "sim_requests.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/machine.h"
+#include "sim/screen.h"
 #include "sim_requests.h"
 
 namespace {

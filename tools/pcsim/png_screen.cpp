@@ -1,6 +1,6 @@
 #include "pcsim/png_screen.h"
 
-#include "sim/services.h"
+#include "sim/screen.h"
 
 namespace pcsim {
 namespace {
@@ -58,14 +58,12 @@ struct Cursor {
 };
 
 Cursor cursor_of(const sim::Machine& machine, int rows, int columns) {
-  const std::uint8_t page = sim::bda_byte(machine, sim::kBdaActivePage);
-  const std::uint16_t place = sim::page_cursor(machine, page);
-  const std::uint16_t shape = sim::bda_word(machine, sim::kBdaCursorShape);
+  const sim::ScreenCursor place = sim::screen_cursor(machine);
   Cursor cursor;
-  cursor.row = sim::high(place);
-  cursor.column = sim::low(place);
-  cursor.start = sim::high(shape) & 0x1F;
-  cursor.end = sim::low(shape) & 0x1F;
+  cursor.row = place.row;
+  cursor.column = place.column;
+  cursor.start = sim::high(place.shape) & 0x1F;
+  cursor.end = sim::low(place.shape) & 0x1F;
   const bool old_crtc =
       machine.video.adapter == sim::Adapter::mda || machine.video.adapter == sim::Adapter::cga;
   cursor.wraps = cursor.start > cursor.end && old_crtc;
@@ -85,13 +83,12 @@ bool cursor_covers(const Cursor& cursor, int font_row, int font_height, int cell
 }  // namespace
 
 ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
-  const bool monochrome = sim::bda_byte(machine, sim::kBdaMode) == kMonochromeMode;
+  const bool monochrome = sim::video_mode(machine) == kMonochromeMode;
   const int rows = sim::screen_rows(machine);
   const int columns = sim::screen_columns(machine);
   const int dot_width = columns <= 40 ? 2 : 1;
   const int cell_width = font.width * dot_width;
   const int cell_lines = monochrome ? kMonochromeCellLines : kColourCellLines;
-  const std::uint32_t page = sim::active_page_address(machine);
   const Cursor cursor = cursor_of(machine, rows, columns);
 
   ScreenPicture picture;
@@ -101,10 +98,9 @@ ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
   picture.pixels.assign(std::size_t(picture.width) * picture.height, 0);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const std::uint32_t cell = page + std::uint32_t(row * columns + column) * 2;
-      const std::uint8_t character = machine.memory[cell];
-      const std::uint8_t attribute = machine.memory[cell + 1];
-      const CellLook look = monochrome ? monochrome_look(attribute) : colour_look(attribute);
+      const sim::ScreenCell cell = sim::screen_cell(machine, row, column);
+      const CellLook look =
+          monochrome ? monochrome_look(cell.attribute) : colour_look(cell.attribute);
       const bool has_cursor = cursor.shown && cursor.row == row && cursor.column == column;
       for (int y = 0; y < font.height; ++y) {
         const bool underlined =
@@ -114,7 +110,7 @@ ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
             &picture
                  .pixels[std::size_t(row * font.height + y) * picture.width + column * cell_width];
         for (int x = 0; x < cell_width; ++x) {
-          const bool lit = underlined || cursor_line || font.dot(character, y, x / dot_width);
+          const bool lit = underlined || cursor_line || font.dot(cell.character, y, x / dot_width);
           line[x] = lit ? look.foreground : look.background;
         }
       }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sim/screen.h"
+
 namespace pcsim {
 namespace {
 
 void print_console(std::ostream& out, const sim::Machine& machine) {
-  const std::uint8_t page = machine.memory[sim::kBiosData + sim::kBdaActivePage];
-  const std::uint8_t cursor_row = machine.memory[sim::kBiosData + sim::kBdaCursors + 2 * page + 1];
-  int last = cursor_row;
+  int last = sim::screen_cursor(machine).row;
   for (int row = 0; row < sim::screen_rows(machine); ++row) {
     if (sim::screen_row(machine, static_cast<std::uint8_t>(row)).find_first_not_of(' ') !=
         std::string::npos) {

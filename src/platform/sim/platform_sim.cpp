@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_binding.h"
+#include "sim/screen.h"
 
 namespace platform {
 
@@ -62,7 +63,10 @@ std::uint8_t critical_error_handler(sim::Machine& m, std::uint8_t ah, std::uint1
   return sim::carries_out_fail(m.dos) ? kFail : kIgnore;
 }
 
-std::uint32_t selected_display = 0xB8000;  // linear address of the page draw_text writes
+// The linear address of the page draw_text writes: the first page of the
+// colour text display until the console selects one.
+constexpr std::uint8_t kColourTextMode = 3;
+std::uint32_t selected_display = sim::display_memory(kColourTextMode);
 
 }  // namespace
 
@@ -257,8 +261,7 @@ void bell() {
 // The page's start comes from the BIOS data area, which the BIOS keeps for
 // the active page, the one the console draws on.
 void select_display(std::uint8_t mode, std::uint8_t) {
-  const std::uint32_t memory = mode == 7 ? 0xB0000 : 0xB8000;
-  selected_display = memory + sim::word_at(machine(), sim::kBiosData + sim::kBdaPageStart);
+  selected_display = sim::display_memory(mode) + sim::active_page_start(machine());
 }
 
 void draw_text(std::uint16_t cell, const std::uint8_t* bytes, std::uint16_t count,
