@@ -1,8 +1,8 @@
 #include "program_run.h"
 
-#include "expected_run.h"
 #include "platform/sim/sim_binding.h"
 #include "runtime/program.h"
+#include "support/screen_text.h"
 
 namespace fuzz {
 
@@ -25,7 +25,8 @@ void run_program(sim::Machine& machine, void (*driver)()) {
 }
 
 std::string stream_of(const sim::Machine& machine) {
-  return model::mask_location({machine.dos.output_bytes.begin(), machine.dos.output_bytes.end()});
+  return testing_support::mask_locations(
+      {machine.dos.output_bytes.begin(), machine.dos.output_bytes.end()});
 }
 
 std::string report_stream(const std::string& message) {

@@ -12,6 +12,7 @@
 #include "pcsim/engine.h"
 #include "platform/sim/sim_binding.h"
 #include "sim/screen.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ const std::string kPrompt = "C>QUORVANE";
 
 std::string old_row(int row) {
   return "row " + std::to_string(row);
-}
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 std::vector<std::string> last(const std::vector<std::string>& lines, std::size_t count) {
@@ -56,7 +52,7 @@ std::vector<std::string> expected_screen(const model::ExpectedRun& run) {
 std::vector<std::string> screen_of(const sim::Machine& machine) {
   std::vector<std::string> rows;
   for (std::uint8_t row = 0; row < kRows; ++row) {
-    rows.push_back(model::mask_location(trimmed(sim::screen_row(machine, row))));
+    rows.push_back(testing_support::mask_locations(testing_support::screen_line(machine, row)));
   }
   return rows;
 }

@@ -46,8 +46,4 @@ inline void PrintTo(const Scenario& scenario, std::ostream* out) {
   *out << scenario.name;
 }
 
-// The run-time error report's location is the engine's own; both the
-// expectations and the outcomes carry it as "####:####".
-std::string mask_locations(std::string text);
-
 }  // namespace scenarios

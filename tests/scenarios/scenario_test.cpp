@@ -8,41 +8,18 @@
 #include <cstdio>
 #include <sstream>
 
-#include "pcsim/engine.h"
 #include "sim/screen.h"
+#include "support/engines.h"
+#include "support/screen_text.h"
 
 namespace scenarios {
 namespace {
 
-struct Engine {
-  const char* name;
-  void (*run)(sim::Machine&);
-};
-
-void PrintTo(const Engine& engine, std::ostream* out) {
-  *out << engine.name;
-}
-
-// QUORVANE.COM as the build made it, on the emulated CPU.
-void run_built_com(sim::Machine& machine) {
-  static const std::vector<std::uint8_t> image = pcsim::read_com_file(pcsim::built_com_path());
-  pcsim::run_emulated(machine, image);
-}
-
-const Engine kEngines[] = {{"native", pcsim::run_native}, {"emulated", run_built_com}};
-
-std::string trim_right(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::vector<std::string> screen_lines(const sim::Machine& machine) {
-  std::vector<std::string> lines;
-  for (std::uint8_t row = 0; row < sim::screen_rows(machine); ++row) {
-    lines.push_back(mask_locations(trim_right(sim::screen_row(machine, row))));
-  }
-  return lines;
-}
+using testing_support::Engine;
+using testing_support::kEngines;
+using testing_support::mask_locations;
+using testing_support::screen_lines;
+using testing_support::trim_right;
 
 std::string show(const std::vector<std::string>& lines) {
   std::ostringstream out;

@@ -1,13 +1,12 @@
 #include "expected_run.h"
 
 #include "clock_text_rules.h"
+#include "support/banner.h"
 
 namespace model {
 namespace {
 
-const std::string kRule = " " + std::string(42, '-');
-const std::string kLocationMark = " at address ";
-const std::string kMaskedLocation = "####:####";
+const std::string kRule = testing_support::rule_line();
 
 std::string hex2(std::uint8_t value) {
   static const char kDigits[] = "0123456789ABCDEF";
@@ -82,8 +81,7 @@ bool report(Run& run, std::string* date_for_dos) {
 void refused(Run& run, const std::string& open_line, bool console_in_and_out) {
   run.expected.error_report = true;
   run.expected.open_line = open_line;
-  run.expected.report_lines = {"Illegal function call in module KELDOR   at address " +
-                               kMaskedLocation};
+  run.expected.report_lines = {"Illegal function call in module KELDOR   at address ####:####"};
   if (console_in_and_out) {
     run.expected.report_lines.push_back("");
     run.expected.report_lines.push_back("Hit any key to return to system");
@@ -166,13 +164,7 @@ std::string argument_of_tail(const std::vector<std::uint8_t>& area) {
 ExpectedRun expected_run(const std::string& argument, const Clocks& start,
                          bool console_in_and_out) {
   Run run{{}, start, argument};
-  run.expected.lines = {"",
-                        "",
-                        kRule,
-                        "      Quorvane Ver 1.0a",
-                        "           Battery clock utility",
-                        "         (MC146818 Address E0h/E1h)",
-                        kRule};
+  run.expected.lines = testing_support::banner_lines();
   for (;;) {
     std::string date_for_dos;
     if (!report(run, &date_for_dos)) return run.expected;
@@ -196,20 +188,6 @@ std::vector<std::string> rows_from_top(const ExpectedRun& run) {
     rows.insert(rows.end(), run.report_lines.begin(), run.report_lines.end());
   }
   return rows;
-}
-
-std::string mask_location(std::string text) {
-  const std::size_t mark = text.find(kLocationMark);
-  if (mark == std::string::npos) return text;
-  const std::size_t at = mark + kLocationMark.size();
-  if (at + kMaskedLocation.size() > text.size()) return text;
-  for (std::size_t i = 0; i < kMaskedLocation.size(); ++i) {
-    const char c = text[at + i];
-    const bool hex_digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-    if (i == 4 ? c != ':' : !hex_digit) return text;
-  }
-  text.replace(at, kMaskedLocation.size(), kMaskedLocation);
-  return text;
 }
 
 }  // namespace model

@@ -53,8 +53,4 @@ ExpectedRun expected_run(const std::string& argument, const Clocks& start, bool 
 // teletype leave them.
 std::vector<std::string> rows_from_top(const ExpectedRun& run);
 
-// The run-time error report's location is the build's own: a location of the
-// fixed form becomes "####:####".
-std::string mask_location(std::string text);
-
 }  // namespace model

@@ -11,33 +11,31 @@
 #include <vector>
 
 #include "expected_run.h"
-#include "pcsim/engine.h"
 #include "sim/screen.h"
+#include "support/engines.h"
+#include "support/screen_text.h"
 
 namespace {
 
-struct Engine {
-  const char* name;
-  void (*run)(sim::Machine&);
+using testing_support::kEngines;
+
+// An engine and the step between the register values it takes.
+struct SweepEngine {
+  testing_support::Engine engine;
   int value_step;
 };
 
-void run_built_com(sim::Machine& machine) {
-  static const std::vector<std::uint8_t> image = pcsim::read_com_file(pcsim::built_com_path());
-  pcsim::run_emulated(machine, image);
-}
-
 // A step of 7, prime to 16, takes values whose low digit runs through all
 // sixteen, letters included, and whose high digit runs through all sixteen too.
-const Engine kEngines[] = {{"native", pcsim::run_native, 1}, {"emulated", run_built_com, 7}};
+const SweepEngine kSweepEngines[] = {{kEngines[0], 1}, {kEngines[1], 7}};
 
 struct Sweep {
   std::uint8_t reg;
   const char* argument;
 };
 
-void PrintTo(const Engine& engine, std::ostream* out) {
-  *out << engine.name;
+void PrintTo(const SweepEngine& engine, std::ostream* out) {
+  *out << engine.engine.name;
 }
 
 void PrintTo(const Sweep& sweep, std::ostream* out) {
@@ -52,23 +50,10 @@ std::vector<Sweep> sweeps() {
   return all;
 }
 
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::vector<std::string> screen(const sim::Machine& machine) {
-  std::vector<std::string> rows;
-  for (std::uint8_t row = 0; row < sim::screen_rows(machine); ++row) {
-    rows.push_back(model::mask_location(trimmed(sim::screen_row(machine, row))));
-  }
-  return rows;
-}
-
-class RegisterSweep : public testing::TestWithParam<std::tuple<Engine, Sweep>> {};
+class RegisterSweep : public testing::TestWithParam<std::tuple<SweepEngine, Sweep>> {};
 
 TEST_P(RegisterSweep, EachValueEndsAsTheRulesSay) {
-  const Engine& engine = std::get<0>(GetParam());
+  const SweepEngine& engine = std::get<0>(GetParam());
   const Sweep& sweep = std::get<1>(GetParam());
   for (int value = 0; value < 256; value += engine.value_step) {
     char shown[8];
@@ -83,13 +68,13 @@ TEST_P(RegisterSweep, EachValueEndsAsTheRulesSay) {
         model::expected_run(sweep.argument, model::clocks_of(machine), true);
     if (expected.prompt) machine.dos.keys_after_flush = {'x'};
 
-    engine.run(machine);
+    engine.engine.run(machine);
 
     ASSERT_TRUE(machine.dos.ended);
     EXPECT_EQ(machine.dos.exit_code, expected.exit_code);
     std::vector<std::string> rows = model::rows_from_top(expected);
     rows.resize(sim::screen_rows(machine));
-    EXPECT_EQ(screen(machine), rows);
+    EXPECT_EQ(testing_support::screen_lines(machine), rows);
     EXPECT_EQ(machine.dos.date, expected.date_after);
     EXPECT_EQ(machine.dos.time, expected.time_after);
     EXPECT_EQ(sim::chip_writes(machine), expected.chip_writes);
@@ -99,16 +84,17 @@ TEST_P(RegisterSweep, EachValueEndsAsTheRulesSay) {
   }
 }
 
-std::string sweep_name(const testing::TestParamInfo<std::tuple<Engine, Sweep>>& info) {
+std::string sweep_name(const testing::TestParamInfo<std::tuple<SweepEngine, Sweep>>& info) {
   const Sweep& sweep = std::get<1>(info.param);
-  std::string name =
-      std::string(std::get<0>(info.param).name) + "_register_" + std::to_string(sweep.reg) + "_";
+  std::string name = std::string(std::get<0>(info.param).engine.name) + "_register_" +
+                     std::to_string(sweep.reg) + "_";
   for (char c : std::string(sweep.argument)) name += c == ' ' ? '_' : c;
   return name + (sweep.argument[0] == 0 ? "none" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(DateAndTimeRegisters, RegisterSweep,
-                         testing::Combine(testing::ValuesIn(kEngines), testing::ValuesIn(sweeps())),
+                         testing::Combine(testing::ValuesIn(kSweepEngines),
+                                          testing::ValuesIn(sweeps())),
                          sweep_name);
 
 }  // namespace

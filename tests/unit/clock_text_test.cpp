@@ -10,19 +10,14 @@
 #include "platform/sim/sim_binding.h"
 #include "runtime/text_space.h"
 #include "sim/machine.h"
+#include "support/text_views.h"
 
 namespace {
 
 using runtime::TextView;
 
-TextView view_of(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()),
-          static_cast<std::int16_t>(text.size())};
-}
-
-std::string string_of(TextView text) {
-  return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
-}
+using testing_support::string_of;
+using testing_support::view_of;
 
 // ---- Reading a date ----
 

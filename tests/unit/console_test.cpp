@@ -11,21 +11,15 @@
 #include "platform/sim/sim_binding.h"
 #include "sim/machine.h"
 #include "sim/screen.h"
+#include "support/screen_text.h"
+#include "support/text_views.h"
 
 namespace {
 
-runtime::TextView view(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()),
-          static_cast<std::int16_t>(text.size())};
-}
+using testing_support::view_of;
 
 std::string repeated(char c, int count) {
   return std::string(static_cast<std::size_t>(count), c);
-}
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 struct Position {
@@ -61,10 +55,10 @@ Step single(float value) {
 void run(const Step& step) {
   switch (step.kind) {
     case Step::text:
-      runtime::put_text(view(step.item));
+      runtime::put_text(view_of(step.item));
       break;
     case Step::line:
-      runtime::put_line(view(step.item));
+      runtime::put_line(view_of(step.item));
       break;
     case Step::integer:
       runtime::put_number(static_cast<std::int16_t>(step.number));
@@ -107,7 +101,7 @@ class Console : public ::testing::Test {
   }
 
   std::string row(int number) {
-    return trimmed(sim::screen_row(m, static_cast<std::uint8_t>(number)));
+    return testing_support::screen_line(m, static_cast<std::uint8_t>(number));
   }
 
   std::vector<std::string> rows(int count) {
@@ -218,34 +212,34 @@ INSTANTIATE_TEST_SUITE_P(Console, FitRule, ::testing::ValuesIn(fit_cases()),
 
 TEST_F(Console, OnTheStreamALineRunPastTheWidthEndsBeforeEvenAnEmptyItem) {
   start_redirected();
-  runtime::put_text(view(x100));
-  runtime::put_text(view(""));
-  runtime::put_text(view("a"));
+  runtime::put_text(view_of(x100));
+  runtime::put_text(view_of(""));
+  runtime::put_text(view_of("a"));
   EXPECT_EQ(stream(), x100 + "\r\na");
 }
 
 TEST_F(Console, TheStreamTakesItsWidthFromTheDisplay) {
   sim::set_text_mode(m, 1, 25);
   start_redirected();
-  runtime::put_text(view(repeated('x', 30)));
-  runtime::put_text(view(repeated('y', 10)));
-  runtime::put_text(view("z"));
+  runtime::put_text(view_of(repeated('x', 30)));
+  runtime::put_text(view_of(repeated('y', 10)));
+  runtime::put_text(view_of("z"));
   EXPECT_EQ(stream(), repeated('x', 30) + repeated('y', 10) + "\r\nz");
 }
 
 TEST_F(Console, TheStreamStartsInColumnOneWhereverTheScreensCursorStands) {
   sim::place_cursor(m, 24, 79);
   start_redirected();
-  runtime::put_text(view(repeated('x', 80)));
-  runtime::put_text(view("y"));
+  runtime::put_text(view_of(repeated('x', 80)));
+  runtime::put_text(view_of("y"));
   EXPECT_EQ(stream(), repeated('x', 80) + "\r\ny");
 }
 
 TEST_F(Console, TheStreamWritesEachItemAndEachLineEndInOneWrite) {
   start_redirected();
-  runtime::put_text(view("Wrong expression("));
+  runtime::put_text(view_of("Wrong expression("));
   runtime::put_number(std::int16_t{3});
-  runtime::put_line(view(") !!"));
+  runtime::put_line(view_of(") !!"));
   EXPECT_EQ(m.dos.output_writes, 4);
   EXPECT_EQ(stream(), "Wrong expression( 3 ) !!\r\n");
 }
@@ -253,8 +247,8 @@ TEST_F(Console, TheStreamWritesEachItemAndEachLineEndInOneWrite) {
 TEST_F(Console, TheStreamIgnoresAShortWrite) {
   m.dos.output_capacity = 5;
   start_redirected();
-  runtime::put_line(view("abcdefgh"));
-  runtime::put_line(view("ij"));
+  runtime::put_line(view_of("abcdefgh"));
+  runtime::put_line(view_of("ij"));
   EXPECT_EQ(stream(), "abcde");
   EXPECT_EQ(m.dos.output_writes, 4);
 }
@@ -273,7 +267,7 @@ TEST_F(Console, OnlyTheConsoleDeviceGetsTheScreen) {
     restart();
     m.dos.output = c.device;
     runtime::console_start();
-    runtime::put_line(view("hello"));
+    runtime::put_line(view_of("hello"));
     runtime::console_end();
     EXPECT_EQ(row(0), c.screen ? "hello" : "") << static_cast<int>(c.device);
     EXPECT_EQ(m.dos.output_writes, c.screen ? 0 : 2) << static_cast<int>(c.device);
@@ -287,7 +281,7 @@ TEST_F(Console, TheStreamRouteLeavesTheScreenAlone) {
   m.dos.output = sim::Device::file;
   runtime::console_start();
   const std::size_t requests_at_start = m.dos.requests.size();
-  runtime::put_line(view("a"));
+  runtime::put_line(view_of("a"));
   runtime::console_follow_display();
   runtime::console_end();
   EXPECT_EQ(
@@ -300,12 +294,12 @@ TEST_F(Console, TheStreamRouteLeavesTheScreenAlone) {
 TEST_F(Console, TheDateAndTimeLinesOnAFortyColumnScreen) {
   start(1, 25, 0, 0);
   for (const char* item : {"  [DATE] ", "RTC: ", "04-14-1990   ", "DOS: "})
-    runtime::put_text(view(item));
-  runtime::put_line(view("04-14-2023"));
+    runtime::put_text(view_of(item));
+  runtime::put_line(view_of("04-14-2023"));
   for (const char* item : {"  [TIME] ", "RTC: ", "12:34:56     ", "DOS: "})
-    runtime::put_text(view(item));
-  runtime::put_line(view("12:34:58"));
-  runtime::put_line(view(" " + repeated('-', 42)));
+    runtime::put_text(view_of(item));
+  runtime::put_line(view_of("12:34:58"));
+  runtime::put_line(view_of(" " + repeated('-', 42)));
   EXPECT_EQ(rows(6), (std::vector<std::string>{"  [DATE] RTC: 04-14-1990   DOS:", "04-14-2023",
                                                "  [TIME] RTC: 12:34:56     DOS: 12:34:58",
                                                " " + repeated('-', 39), "---", ""}));
@@ -319,14 +313,14 @@ TEST_F(Console, TheCursorOnTheLastRowScrollsTheWindowOnceBeforeTheFirstOutput) {
   runtime::console_start();
   EXPECT_EQ(row(0), "row 0");  // nothing moves before the first output
 
-  runtime::put_text(view("abc"));
+  runtime::put_text(view_of("abc"));
   EXPECT_EQ(row(0), "row 1");
   EXPECT_EQ(row(22), "row 23");
   EXPECT_EQ(row(23), "     abc");
   EXPECT_EQ(row(24), "row 24");
   EXPECT_EQ(bios_cursor(), (Position{23, 8}));
 
-  runtime::put_line(view("d"));
+  runtime::put_line(view_of("d"));
   EXPECT_EQ(row(22), "     abcd");
   EXPECT_EQ(row(23), "");
   EXPECT_EQ(row(24), "row 24");
@@ -338,8 +332,8 @@ TEST_F(Console, OutputNeverReachesTheLastRow) {
   sim::write_screen_row(m, 24, "status line");
   sim::place_cursor(m, 20, 0);
   runtime::console_start();
-  for (int i = 0; i < 30; ++i) runtime::put_line(view("line " + std::to_string(i)));
-  runtime::put_text(view(repeated('y', 200)));
+  for (int i = 0; i < 30; ++i) runtime::put_line(view_of("line " + std::to_string(i)));
+  runtime::put_text(view_of(repeated('y', 200)));
   EXPECT_EQ(row(20), "line 29");
   EXPECT_EQ(row(21), repeated('y', 80));
   EXPECT_EQ(row(23), repeated('y', 40));
@@ -371,7 +365,7 @@ TEST_P(ScreenMode, IsKeptOrReplacedAtTheFirstOutput) {
   EXPECT_EQ(requests_named("10/00"), 0);
   EXPECT_EQ(row(0), "row 0");
 
-  runtime::put_text(view("ab"));
+  runtime::put_text(view_of("ab"));
   EXPECT_EQ(bda_mode(), c.mode_after);
   EXPECT_EQ(sim::screen_columns(m), c.columns);
   if (c.kept) {
@@ -387,7 +381,7 @@ TEST_P(ScreenMode, IsKeptOrReplacedAtTheFirstOutput) {
     EXPECT_EQ(row(0), "ab");
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(bios_cursor(), (Position{0, 2}));
-    for (int i = 0; i < 30; ++i) runtime::put_line(view("z"));
+    for (int i = 0; i < 30; ++i) runtime::put_line(view_of("z"));
     EXPECT_EQ(row(23), "");
     EXPECT_EQ(row(24), "");
   }
@@ -430,8 +424,8 @@ TEST_F(Console, AModeThatIsNoTextModeGivesWayToTheConsolesOwn) {
     m.memory[sim::kBiosData + sim::kBdaRows] = c.rows_byte;
     sim::place_cursor(m, 10, 10);
     runtime::console_start();
-    runtime::put_text(view(repeated('x', c.width)));
-    runtime::put_text(view("y"));
+    runtime::put_text(view_of(repeated('x', c.width)));
+    runtime::put_text(view_of("y"));
     EXPECT_EQ(bda_mode(), c.own_mode) << int{c.mode};
     EXPECT_EQ(row(0), repeated('x', c.width)) << int{c.mode};
     EXPECT_EQ(row(1), "y") << int{c.mode};
@@ -447,9 +441,9 @@ TEST_F(Console, TheCursorIsHiddenFromTheFirstOutputAndRestoredAtTheEnd) {
   runtime::console_start();
   EXPECT_TRUE(sim::cursor_visible(m));
 
-  runtime::put_line(view(""));
+  runtime::put_line(view_of(""));
   EXPECT_FALSE(sim::cursor_visible(m));
-  runtime::put_text(view("abc"));
+  runtime::put_text(view_of("abc"));
   EXPECT_FALSE(sim::cursor_visible(m));
   runtime::console_end();
   EXPECT_EQ(cursor_shape(), 0x0D0E);
@@ -459,7 +453,7 @@ TEST_F(Console, TheCursorIsHiddenFromTheFirstOutputAndRestoredAtTheEnd) {
 
 TEST_F(Console, TheEndDoesNothingWithoutScreenOutput) {
   start(3, 25, 24, 5);
-  runtime::put_text(view(""));
+  runtime::put_text(view_of(""));
   runtime::console_end();
   EXPECT_EQ(requests_named("10/01"), 0);
   EXPECT_EQ(requests_named("10/02"), 0);
@@ -469,7 +463,7 @@ TEST_F(Console, TheEndDoesNothingWithoutScreenOutput) {
 
 TEST_F(Console, TheEndPlacesTheCursorInTheLastColumnOfAFullLine) {
   start(3, 25, 2, 0);
-  runtime::put_text(view(x80));
+  runtime::put_text(view_of(x80));
   runtime::console_end();
   EXPECT_EQ(bios_cursor(), (Position{2, 79}));
   EXPECT_TRUE(sim::cursor_visible(m));
@@ -505,7 +499,7 @@ TEST_F(Console, TheBiosCursorFollowsEachOperationWithOneRequest) {
 
 TEST_F(Console, TheConsoleFollowsTextWrittenThroughDos) {
   start(3, 25, 3, 0);
-  runtime::put_text(view("  Set Date & Time to DOS"));
+  runtime::put_text(view_of("  Set Date & Time to DOS"));
   for (char c : std::string("\r\nIllegal function call\r\n")) platform::direct_console_output(c);
   runtime::console_follow_display();
   runtime::console_end();
@@ -516,7 +510,7 @@ TEST_F(Console, TheConsoleFollowsTextWrittenThroughDos) {
 
 TEST_F(Console, TheConsoleFollowsDosOntoTheLastRow) {
   start(3, 25, 23, 0);
-  runtime::put_text(view("abc"));
+  runtime::put_text(view_of("abc"));
   for (char c : std::string("\r\nreport")) platform::direct_console_output(c);
   runtime::console_follow_display();
   runtime::console_end();
@@ -611,7 +605,7 @@ TEST_P(ControlCode, OnTheScreen) {
   sim::place_cursor(m, static_cast<std::uint8_t>(c.start.row),
                     static_cast<std::uint8_t>(c.start.column));
   runtime::console_start();
-  runtime::put_text(view(c.text));
+  runtime::put_text(view_of(c.text));
   EXPECT_EQ(rows(4), c.screen);
   EXPECT_EQ(bios_cursor(), c.cursor);
   EXPECT_EQ(row(24), "row 24");
@@ -623,8 +617,8 @@ INSTANTIATE_TEST_SUITE_P(Console, ControlCode, ::testing::ValuesIn(control_cases
 TEST_F(Console, TheBellSoundsAndDrawsNothing) {
   start(3, 25, 0, 0);
   runtime::put_text(
-      view("a\x07"
-           "b"));
+      view_of("a\x07"
+              "b"));
   EXPECT_EQ(m.video.bells, 1);
   EXPECT_EQ(row(0), "ab");
 }
@@ -635,17 +629,17 @@ TEST_F(Console, MovesStayInsideTheWindow) {
   sim::place_cursor(m, 22, 0);
   runtime::console_start();
   runtime::put_text(
-      view("\x1F\x1F\x1F"
-           "a"));
+      view_of("\x1F\x1F\x1F"
+              "a"));
   EXPECT_EQ(row(23), "a");
   EXPECT_EQ(row(24), "status");
 }
 
 TEST_F(Console, TheStreamTurnsCarriageReturnAndLineFeedIntoLineEnds) {
   start_redirected();
-  runtime::put_text(view("a\rb\nc\x07\t\x0C\x1C"));
-  runtime::put_text(view(repeated('x', 75)));  // the line holds 80 now
-  runtime::put_text(view("y"));
+  runtime::put_text(view_of("a\rb\nc\x07\t\x0C\x1C"));
+  runtime::put_text(view_of(repeated('x', 75)));  // the line holds 80 now
+  runtime::put_text(view_of("y"));
   EXPECT_EQ(stream(), "a\r\nb\r\nc\x07\t\x0C\x1C" + repeated('x', 75) + "\r\ny");
   EXPECT_EQ(m.video.bells, 0);
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/sim/sim_binding.h"
-#include "program_ending.h"
 #include "runtime/program.h"
 #include "runtime/text_space.h"
 #include "sim/machine.h"
-#include "text_views.h"
+#include "support/program_ending.h"
+#include "support/text_views.h"
 
 namespace {
 

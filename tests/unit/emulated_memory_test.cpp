@@ -8,7 +8,7 @@
 
 #include "pcsim/engine.h"
 #include "sim/machine.h"
-#include "sim/screen.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ Outcome run_with_memory_top(const std::vector<std::uint8_t>& com, std::uint16_t 
   machine.dos.top_of_memory = top;
   sim::build_psp(machine, sim::typed_tail(""));
   pcsim::run_emulated(machine, com);
-  std::string row = sim::screen_row(machine, 1);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return {machine.dos.exit_code, row};
+  return {machine.dos.exit_code, testing_support::screen_line(machine, 1)};
 }
 
 TEST(EmulatedMemory, TheEndFollowsTheMemoryGiven) {

@@ -18,6 +18,8 @@
 #include "sim/machine.h"
 #include "sim/screen.h"
 #include "sim/services.h"
+#include "support/engines.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -75,9 +77,7 @@ std::vector<std::string> replaced_vectors(const sim::Machine& machine) {
 std::vector<std::string> screen_lines(const sim::Machine& machine) {
   std::vector<std::string> lines;
   for (std::uint8_t row = 0; row < sim::screen_rows(machine); ++row) {
-    std::string line = sim::screen_row(machine, row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
+    lines.push_back(testing_support::screen_line(machine, row));
   }
   return lines;
 }
@@ -149,7 +149,7 @@ TEST_P(BuiltProgramCriticalError, AnswersFailWhereDosCarriesItOut) {
   machine.dos.output_fault = {2, 1, false, 0x02};
   sim::build_psp(machine, sim::typed_tail(""));
 
-  pcsim::run_emulated(machine, pcsim::read_com_file(pcsim::built_com_path()));
+  testing_support::run_built_com(machine);
 
   ASSERT_TRUE(machine.dos.ended) << "the program never ended";
   EXPECT_EQ(machine.dos.exit_code, 2);

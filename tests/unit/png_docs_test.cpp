@@ -10,6 +10,7 @@
 #include "pcsim/psf_font.h"
 #include "png_pixels.h"
 #include "sim/machine.h"
+#include "support/engines.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ pcsim::ScreenPicture drawn_again(const DocPicture& doc, const pcsim::Font& font)
   sim::set_chip_time(machine, 4, 14, 12, 34, 56);
   const std::string typed = *doc.arguments ? std::string(" ") + doc.arguments : "";
   sim::build_psp(machine, sim::typed_tail(typed));
-  pcsim::run_emulated(machine, pcsim::read_com_file(pcsim::built_com_path()));
+  testing_support::run_built_com(machine);
   return pcsim::draw_text_screen(machine, font);
 }
 
