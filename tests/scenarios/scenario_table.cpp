@@ -191,7 +191,7 @@ std::vector<Scenario> build_table() {
           .shows(copied_to_dos)
           .dos_after({2023, 4, 14}, {12, 34, 56, 0}));
   add(Row("r_nul_x_is_r")
-          .tail_bytes("r\0x\r")
+          .tail_bytes(std::string("r\0x\r", 4))
           .shows(copied_to_dos)
           .dos_after({2023, 4, 14}, {12, 34, 56, 0}));
   add(Row("r_with_year")
