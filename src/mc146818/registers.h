@@ -15,6 +15,7 @@ constexpr std::uint16_t kDataPort = 0xE1;   // reads or writes the selected one
 // 64 registers, selected by the index's low six bits; 0Eh on are RAM.
 constexpr std::uint8_t kRegisterCount = 64;
 constexpr std::uint8_t kRegisterMask = 0x3F;
+constexpr std::uint8_t kFirstRamRegister = 0x0E;
 
 // Date and time registers, each two packed-BCD digits.
 constexpr std::uint8_t kSeconds = 0x00;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "support/pause.h"
 
 namespace scenarios {
 
@@ -29,10 +30,7 @@ struct Scenario {
   int cursor_column = 0;
 };
 
-// The closing prompt's pause reads the timer's tick count once, then until
-// the count has changed five times: six reads on the simulated PC, whose
-// count moves on one tick at every read.
-constexpr long kPauseTickReads = 6;
+using testing_support::kPauseTickReads;
 
 // The base machine of the table: a Trigem PC with the chip at 14 April (year
 // register 90h), 12:34:56, DOS at 01-01-1980 00:00:00, VGA 80x25, the cursor

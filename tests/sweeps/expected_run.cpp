@@ -1,6 +1,7 @@
 #include "expected_run.h"
 
 #include "clock_text_rules.h"
+#include "src/mc146818/registers.h"
 #include "support/banner.h"
 
 namespace model {
@@ -127,12 +128,12 @@ void copy_into_chip(Run& run) {
                                                  {2, digits(time, 3)},
                                                  {0, digits(time, 6)}};
   auto& log = run.expected.chip_writes;
-  log.push_back({0x0B, static_cast<std::uint8_t>(c.status_b | 0x80)});
+  log.push_back({mc146818::kStatusB, static_cast<std::uint8_t>(c.status_b | mc146818::kSet)});
   for (const auto& [reg, value] : writes) {
     log.push_back({static_cast<std::uint8_t>(reg), value});
     c.chip[reg] = value;
   }
-  log.push_back({0x0B, static_cast<std::uint8_t>(c.status_b & 0x7F)});
+  log.push_back({mc146818::kStatusB, static_cast<std::uint8_t>(c.status_b & ~mc146818::kSet)});
   run.expected.lines.push_back("  Set Date & Time to RTC...Done!");
 }
 
@@ -143,7 +144,7 @@ Clocks clocks_of(const sim::Machine& machine) {
   for (std::size_t reg = 0; reg < clocks.chip.size(); ++reg) {
     clocks.chip[reg] = machine.chip.registers[reg];
   }
-  clocks.status_b = machine.chip.registers[0x0B];
+  clocks.status_b = machine.chip.registers[mc146818::kStatusB];
   clocks.dos_date = machine.dos.date;
   clocks.dos_time = machine.dos.time;
   return clocks;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "support/pause.h"
 
 namespace model {
 
@@ -23,10 +24,7 @@ struct Clocks {
 // A machine's chip registers and DOS clock before its run.
 Clocks clocks_of(const sim::Machine& machine);
 
-// The closing prompt's pause reads the timer's tick count once, then until
-// the count has changed five times: six reads on the simulated PC, whose
-// count moves on one tick at every read.
-constexpr long kPauseTickReads = 6;
+using testing_support::kPauseTickReads;
 
 struct ExpectedRun {
   std::vector<std::string> lines;  // every line the console ended

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/screen.h"
+#include "src/mc146818/registers.h"
 
 namespace pcsim {
 namespace {
@@ -49,7 +50,7 @@ void print_chip(std::ostream& out, const sim::Machine& machine) {
   }
   char pair[16];
   out << "chip registers:";
-  for (int reg = 0; reg < 0x0E; ++reg) {
+  for (int reg = 0; reg < mc146818::kFirstRamRegister; ++reg) {
     std::snprintf(pair, sizeof pair, " %02X=%02X", reg, machine.chip.registers[reg]);
     out << pair;
   }
