@@ -76,9 +76,10 @@ dos_set_vector:
 	pop ds
 	ret
 
-; std::uint8_t port_read_indexed(index_port, data_port, index): the index
-; written to AX's port, the data read from DX's, with interrupts off between.
-port_read_indexed:
+; The index in CL written to AX's port with interrupts off, and DX left on
+; the data port, for the access that must follow it at once; POPF after the
+; access gives the interrupts back.
+%macro select_index 0
 	mov bx, dx
 	mov dx, ax
 	mov al, cl
@@ -86,6 +87,11 @@ port_read_indexed:
 	cli
 	out dx, al
 	mov dx, bx
+%endmacro
+
+; std::uint8_t port_read_indexed(index_port, data_port, index)
+port_read_indexed:
+	select_index
 	in al, dx
 	popf
 	mov ah, 0
@@ -93,13 +99,7 @@ port_read_indexed:
 
 ; void port_write_indexed(index_port, data_port, index, value)
 port_write_indexed:
-	mov bx, dx
-	mov dx, ax
-	mov al, cl
-	pushf
-	cli
-	out dx, al
-	mov dx, bx
+	select_index
 	mov al, [msp430_r15]
 	out dx, al
 	popf
