@@ -230,6 +230,41 @@ INSTANTIATE_TEST_SUITE_P(Readers, StatusWordTest, testing::ValuesIn(kStatusCases
                            return std::string(info.param.name);
                          });
 
+// Forms once translated wrong, each run translated against the MSP430's
+// result worked out here.
+TEST(TranslatedForm, SwapsBytesInMemoryWhateverHoldsTheBase) {
+  // r12 lives in AX, r15 in a memory word, r10 in SI: each base must survive
+  // the value passing through BX.
+  for (const char* base : {"r12", "r15", "r10"}) {
+    FlatRunner runner(
+        assembled(std::string("f:\n\tmov\tr12, ") + base + "\n\tswpb\t2(" + base + ")\n\tret\n",
+                  std::string("swpb_") + base));
+    constexpr std::uint16_t kWords = 0x8000;
+    for (int i = 0; i < 4; ++i)
+      runner.set_word(static_cast<std::uint16_t>(kWords + 2 * i),
+                      static_cast<std::uint16_t>(0x1234 + i));
+    route::Registers registers;
+    registers.ax = kWords;
+    const route::CallResult result = runner.call(FlatRunner::kLoadOffset, registers);
+    EXPECT_EQ(result.registers.ax, kWords) << base;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(runner.word(static_cast<std::uint16_t>(kWords + 2 * i)),
+                i == 1 ? 0x3512 : 0x1234 + i)
+          << base << ", word " << i;
+  }
+}
+
+TEST(TranslatedForm, ClearsTheBitsOfASymbolsAddress) {
+  FlatRunner runner(
+      assembled("f:\n\tmov\t#g, r13\n\tbic\t#g, r12\n\tret\ng:\n\tret\n", "bic_symbol"));
+  for (std::uint16_t value : kEdgeWords) {
+    route::Registers registers;
+    registers.ax = value;
+    const route::CallResult result = runner.call(FlatRunner::kLoadOffset, registers);
+    EXPECT_EQ(result.registers.ax, value & ~result.registers.dx & 0xFFFF) << std::hex << value;
+  }
+}
+
 struct Data {
   const char* name;
   const char* source;
@@ -282,7 +317,7 @@ constexpr Refused kRefused[] = {
     {"unknown_escape", "\t.section\t.rodata\n\t.ascii\t\"\\q\"\n", 2, "escape"},
     {"byte_symbol_immediate", "f:\n\tmov.b\t#f, r12\n", 2, "byte immediate"},
     {"push_stack_operand", "f:\n\tpush\t2(r1)\n", 2, "stack operand"},
-    {"push_stack_pointer", "f:\n\tpush\tr1\n", 2, "push of r1"},
+    {"push_stack_pointer", "f:\n\tpush\tr1\n", 2, "r1 as its source"},
 };
 
 class RefusedTest : public testing::TestWithParam<Refused> {};

@@ -1,16 +1,22 @@
 // msp430-to-8086 INPUT.s OUTPUT.asm: translates llc's MSP430 assembly into
 // NASM source for the 8086. A form it does not know fails the translation,
-// naming the line.
+// naming the line. msp430-to-8086 --forms prints the forms it knows.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
 
+#include "forms.h"
 #include "source.h"
 #include "translate.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--forms") {
+    std::fputs(msp430_to_8086::forms_table_markdown().c_str(), stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: msp430-to-8086 INPUT.s OUTPUT.asm\n");
+    std::fprintf(stderr, "usage: msp430-to-8086 INPUT.s OUTPUT.asm | --forms\n");
     return 2;
   }
   std::ifstream input(argv[1]);

@@ -8,11 +8,10 @@ namespace {
 
 struct Mapping {
   int reg;
-  const char* word;
-  const char* byte;
+  Reg home;
 };
 
-constexpr Mapping kArgumentRegisters[] = {{12, "ax", "al"}, {13, "dx", "dl"}, {14, "cx", "cl"}};
+constexpr Mapping kArgumentRegisters[] = {{12, Reg::kAx}, {13, Reg::kDx}, {14, Reg::kCx}};
 constexpr int kFirstCalleeSaved = 4;
 constexpr int kLastCalleeSaved = 10;
 constexpr int kInMemory[] = {4, 5, 6, 7, 8, 9, 10, 11, 15};
@@ -21,21 +20,20 @@ bool is_callee_saved(int reg) {
   return reg >= kFirstCalleeSaved && reg <= kLastCalleeSaved;
 }
 
-RegisterHome in_memory(int reg) {
-  const std::string slot = "[msp430_r" + std::to_string(reg) + "]";
-  return {true, "word " + slot, "byte " + slot, false};
+std::string word_name(int reg) {
+  return "msp430_r" + std::to_string(reg);
 }
 
 }  // namespace
 
-RegisterHome home_of(int reg, const RegisterMap& map, int line) {
-  if (reg == kStackPointer) return {false, "sp", "", false};
+Operand86 home_of(int reg, const RegisterMap& map, int line) {
+  if (reg == kStackPointer) return register_operand(Reg::kSp);
   for (const Mapping& mapping : kArgumentRegisters)
-    if (mapping.reg == reg) return {false, mapping.word, mapping.byte, false};
-  if (reg == map.in_si) return {false, "si", "", true};
-  if (reg == map.in_di) return {false, "di", "", true};
+    if (mapping.reg == reg) return register_operand(mapping.home);
+  if (reg == map.in_si) return register_operand(Reg::kSi);
+  if (reg == map.in_di) return register_operand(Reg::kDi);
   for (int memory : kInMemory)
-    if (memory == reg) return in_memory(reg);
+    if (memory == reg) return memory_operand(Reg::kNone, word_name(reg), Width::kWord);
   throw TranslationError(line, "register r" + std::to_string(reg) + " cannot be an operand here");
 }
 
@@ -67,7 +65,7 @@ RegisterMap choose_registers(const std::vector<Statement>& function) {
 
 std::string memory_register_definitions() {
   std::string text;
-  for (int reg : kInMemory) text += "msp430_r" + std::to_string(reg) + ":\tresw 1\n";
+  for (int reg : kInMemory) text += word_name(reg) + ":\tresw 1\n";
   return text;
 }
 

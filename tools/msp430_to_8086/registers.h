@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "operand86.h"
 #include "source.h"
 
 namespace msp430_to_8086 {
@@ -27,22 +28,15 @@ constexpr int kStackPointer = 1;
 constexpr int kStatusRegister = 2;
 constexpr int kConstantGenerator = 3;
 
-struct RegisterHome {
-  bool in_memory;
-  std::string word;  // "ax", or "word [msp430_r8]"
-  std::string byte;  // "al", "byte [msp430_r8]", or "" where the 8086 has no byte form (SI, DI)
-  bool base;         // usable as a base in an address: SI, DI
-};
-
 // The callee-saved registers that SI and DI hold in one function.
 struct RegisterMap {
   int in_si = 10;
   int in_di = 9;
 };
 
-// Throws for r0, r2 and r3, which have no home: the translator deals with
-// their uses itself.
-RegisterHome home_of(int reg, const RegisterMap& map, int line);
+// The register's word: AX, a memory word, SI. Throws for r0, r2 and r3,
+// which have no home: the translator deals with their uses itself.
+Operand86 home_of(int reg, const RegisterMap& map, int line);
 
 // SI and DI for the callee-saved registers that the function's
 // instructions use most, as plain registers and above all as bases; byte

@@ -131,7 +131,7 @@ Statement read_instruction(const std::string& text, int line) {
   // Jumps name their target as a plain label.
   if (mnemonic[0] == 'j') {
     Operand target{};
-    target.mode = Mode::kImmediate;
+    target.mode = Mode::kLabel;
     target.expression = nasm_expression(rest, line);
     statement.operands.push_back(target);
     return statement;

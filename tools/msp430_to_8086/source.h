@@ -30,6 +30,7 @@ enum class Mode {
   kAutoIncrement,  // @rN+
   kImmediate,      // #x
   kAbsolute,       // &x
+  kLabel,          // a jump's target
 };
 
 struct Operand {

@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "flags.h"
-#include "instructions.h"
 #include "registers.h"
+#include "rewrite.h"
 #include "source.h"
+#include "status_word.h"
+#include "writer.h"
 
 namespace msp430_to_8086 {
 
@@ -224,7 +226,7 @@ std::vector<Statement> function_at(const std::vector<Statement>& statements, std
 }  // namespace
 
 std::string translate(std::istream& input) {
-  const std::vector<Statement> statements = read_source(input);
+  const std::vector<Statement> statements = as_core_forms(read_source(input));
   const std::vector<unsigned> live = live_flags_after(statements);
   Output output;
   for (std::size_t i = 0; i < statements.size(); ++i) {

@@ -1,0 +1,345 @@
+#include "writer.h"
+
+#include "status_word.h"
+
+namespace msp430_to_8086 {
+
+namespace {
+
+std::string lea(Reg to, Reg base, int step) {
+  return "lea " + register_name(to) + ", [" + register_name(base) + "+" + std::to_string(step) +
+         "]";
+}
+
+}  // namespace
+
+Writer::Writer(const Statement& instruction, const Form& form, unsigned live_after, CodeState& code)
+    : instruction_(instruction),
+      form_(form),
+      live_after_(live_after),
+      code_(code),
+      producer_(form.flags_after) {}
+
+void Writer::refuse(const std::string& why) const {
+  throw TranslationError(instruction_.line, form_name(instruction_) + ": " + why);
+}
+
+const Operand& Writer::source() const {
+  const Operand* operand = source_operand(form_, instruction_);
+  if (operand == nullptr) refuse("no source operand");
+  return *operand;
+}
+
+const Operand& Writer::destination() const {
+  const Operand* operand = destination_operand(form_, instruction_);
+  if (operand == nullptr) refuse("no destination operand");
+  return *operand;
+}
+
+void Writer::emit(const std::string& op, const Operand86& operand) {
+  emit(op + " " + nasm(operand));
+}
+
+void Writer::emit(const std::string& op, const Operand86& to, const Operand86& from) {
+  emit(op + " " + nasm(to) + ", " + nasm(from));
+}
+
+void Writer::emit_keeping_flags(const std::string& op, const Operand86& to, const Operand86& from) {
+  const bool keep = flags_live();
+  if (keep) emit("pushf");
+  emit(op, to, from);
+  if (keep) emit("popf");
+}
+
+bool Writer::in_register(const Operand& operand) const {
+  return operand.mode == Mode::kRegister && operand.reg != kStackPointer &&
+         is_register(home(operand.reg));
+}
+
+bool Writer::in_memory(const Operand& operand) const {
+  if (operand.mode != Mode::kRegister) return true;
+  if (operand.reg == kStackPointer) return false;
+  return is_memory(home(operand.reg));
+}
+
+bool Writer::byteless(const Operand& operand) const {
+  return byte() && in_register(operand) && !has_byte_halves(home(operand.reg).reg);
+}
+
+bool Writer::numeric_immediate(const Operand& operand, long value) const {
+  if (operand.mode != Mode::kImmediate || !operand.numeric) return false;
+  const long mask = byte() ? 0xFF : 0xFFFF;
+  return (operand.value & mask) == (value & mask);
+}
+
+bool Writer::doubles() const {
+  return source().mode == Mode::kRegister && destination().mode == Mode::kRegister &&
+         source().reg == destination().reg;
+}
+
+Reg Writer::stack_base() {
+  if (bp_base_) refuse("two operands need BP");
+  if (!code_.bp_holds_sp) {
+    emit("mov bp, sp");
+    code_.bp_holds_sp = true;
+  }
+  bp_stack_ = true;
+  return Reg::kBp;
+}
+
+Reg Writer::scratch_base(const Operand86& value) {
+  if (!bx_taken_) {
+    bx_taken_ = true;
+    emit("mov", register_operand(Reg::kBx), value);
+    return Reg::kBx;
+  }
+  if (!bp_stack_ && !bp_base_) {
+    bp_base_ = true;
+    code_.bp_holds_sp = false;
+    emit("mov", register_operand(Reg::kBp), value);
+    return Reg::kBp;
+  }
+  refuse("no base register left for the operands");
+}
+
+// The memory operand's address. An autoincrement steps its register before
+// the access (with LEA, which keeps the flags) and addresses behind it.
+Operand86 Writer::address(const Operand& operand, int step, Width width) {
+  const std::string offset = operand.mode == Mode::kIndexed ? operand.expression : "0";
+  if (operand.reg == kStackPointer) {
+    if (operand.mode != Mode::kIndexed) refuse("@r1 or @r1+ outside pop");
+    return memory_operand(stack_base(), offset, width);
+  }
+  const Operand86 value = home(operand.reg);
+  const std::string behind = "-" + std::to_string(step);
+  const bool base_register = is_register(value) && !has_byte_halves(value.reg);
+  if (operand.mode == Mode::kAutoIncrement) {
+    if (base_register) {
+      emit(lea(value.reg, value.reg, step));
+      return memory_operand(value.reg, behind, width);
+    }
+    const Reg base = scratch_base(value);
+    if (is_register(value)) {
+      emit(lea(value.reg, base, step));
+      return memory_operand(base, "0", width);
+    }
+    emit(lea(base, base, step));
+    emit("mov", value, register_operand(base));
+    return memory_operand(base, behind, width);
+  }
+  if (base_register) return memory_operand(value.reg, offset, width);
+  return memory_operand(scratch_base(value), offset, width);
+}
+
+// The MSP430 status word in BX, from the 8086 flags and what they mean now.
+Operand86 Writer::status_word() {
+  const unsigned reader = status_reader_for(code_.flags);
+  if (reader == 0) refuse("the status word is read where the flags do not hold all of it");
+  if (bx_taken_) refuse("the status word needs BX");
+  bx_taken_ = true;
+  code_.status_readers |= reader;
+  emit(std::string("call ") + status_reader_name(reader));
+  return register_operand(Reg::kBx);
+}
+
+Operand86 Writer::read_word(const Operand& operand) {
+  switch (operand.mode) {
+    case Mode::kRegister:
+      if (operand.reg == kStatusRegister) return status_word();
+      return home(operand.reg);
+    case Mode::kImmediate:
+    case Mode::kLabel:
+      return immediate_operand(operand.expression);
+    case Mode::kAbsolute:
+      return memory_operand(Reg::kNone, operand.expression, Width::kWord);
+    case Mode::kIndexed:
+    case Mode::kIndirect:
+    case Mode::kAutoIncrement:
+      break;
+  }
+  return address(operand, 2, Width::kWord);
+}
+
+Operand86 Writer::read_byte(const Operand& operand) {
+  switch (operand.mode) {
+    case Mode::kRegister: {
+      if (operand.reg == kStatusRegister || operand.reg == kStackPointer)
+        refuse("byte operand r" + std::to_string(operand.reg));
+      const Operand86 value = home(operand.reg);
+      if (is_memory(value) || has_byte_halves(value.reg)) return low_byte(value);
+      if (bx_taken_) refuse("no byte register left for the operands");
+      bx_taken_ = true;
+      emit("mov", register_operand(Reg::kBx), value);
+      return register_operand(Reg::kBx, Part::kLow);
+    }
+    case Mode::kImmediate:
+      if (!operand.numeric) refuse("byte immediate '" + operand.expression + "'");
+      return immediate_operand(std::to_string(operand.value & 0xFF));
+    case Mode::kAbsolute:
+      return memory_operand(Reg::kNone, operand.expression, Width::kByte);
+    case Mode::kLabel:
+    case Mode::kIndexed:
+    case Mode::kIndirect:
+    case Mode::kAutoIncrement:
+      break;
+  }
+  return address(operand, 1, Width::kByte);
+}
+
+Operand86 Writer::read(const Operand& operand) {
+  return byte() ? read_byte(operand) : read_word(operand);
+}
+
+Operand86 Writer::place(const Operand& operand) {
+  switch (operand.mode) {
+    case Mode::kRegister:
+      if (operand.reg == kStackPointer) {
+        code_.bp_holds_sp = false;
+        return register_operand(Reg::kSp);
+      }
+      return byte() ? low_byte(home(operand.reg)) : home(operand.reg);
+    case Mode::kAbsolute:
+      return memory_operand(Reg::kNone, operand.expression, width());
+    case Mode::kIndexed:
+      return address(operand, 0, width());
+    case Mode::kIndirect:
+    case Mode::kAutoIncrement:
+    case Mode::kImmediate:
+    case Mode::kLabel:
+      break;
+  }
+  refuse("no destination of this mode");
+}
+
+Operand86 Writer::into_scratch(const Operand86& value) {
+  const Operand86 scratch =
+      byte() ? register_operand(Reg::kBx, Part::kLow) : register_operand(Reg::kBx);
+  if (!(is_register(value) && value.reg == Reg::kBx)) emit("mov", scratch, value);
+  bx_taken_ = true;
+  // The operand is read: BP is free for the other one.
+  bp_stack_ = false;
+  bp_base_ = false;
+  return scratch;
+}
+
+Operand86 Writer::take_bx() {
+  if (bx_taken_) refuse("no scratch register left");
+  bx_taken_ = true;
+  return register_operand(Reg::kBx);
+}
+
+void Writer::clear_high_byte(const Operand& operand, const Operand86& written) {
+  if (!byte() || operand.mode != Mode::kRegister) return;
+  emit("mov", high_byte(written), immediate_operand("0"));
+}
+
+void Writer::binary(const std::string& op, bool writes, bool keeps_flags) {
+  binary_from(op, read(source()), writes, keeps_flags);
+}
+
+void Writer::binary_from(const std::string& op, Operand86 from, bool writes, bool keeps_flags) {
+  const Operand& to_operand = destination();
+  if (byteless(to_operand)) {
+    binary_on_byteless(op, writes, keeps_flags, from);
+    return;
+  }
+  if (is_memory(from) && in_memory(to_operand)) from = into_scratch(from);
+  const Operand86 to = place(to_operand);
+  const bool keep = keeps_flags && flags_live();
+  if (keep) emit("pushf");
+  if (op == "test" && is_memory(from)) {
+    emit(op, from, to);
+  } else {
+    emit(op, to, from);
+  }
+  if (keep) emit("popf");
+  if (writes) clear_high_byte(to_operand, to);
+}
+
+// A byte instruction on SI or DI: in BL where BX is free, or else on the
+// register's copy on the stack.
+void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_flags,
+                                const Operand86& source_value) {
+  Operand86 from = source_value;
+  const Operand86 reg = home(destination().reg);
+  const Operand86 bx = register_operand(Reg::kBx);
+  const Operand86 bl = register_operand(Reg::kBx, Part::kLow);
+  const Operand86 bh = register_operand(Reg::kBx, Part::kHigh);
+  const Operand86 zero = immediate_operand("0");
+  auto run = [&](const Operand86& to) {
+    if (keeps_flags) {
+      emit_keeping_flags(op, to, from);
+    } else {
+      emit(op, to, from);
+    }
+  };
+  if (op == "mov") {
+    if (!(is_register(from) && from.reg == Reg::kBx)) emit("mov", bl, from);
+    emit("mov", bh, zero);
+    emit("mov", reg, bx);
+    return;
+  }
+  if (!bx_taken_) {
+    emit("mov", bx, reg);
+    run(bl);
+    if (writes) {
+      emit("mov", bh, zero);
+      emit("mov", reg, bx);
+    }
+    return;
+  }
+  if (is_memory(from)) from = into_scratch(from);
+  emit("push", reg);
+  emit("mov bp, sp");
+  code_.bp_holds_sp = false;
+  const Operand86 slot = memory_operand(Reg::kBp, "0", Width::kByte);
+  run(slot);
+  if (writes) emit("mov", high_byte(slot), zero);
+  emit("pop", reg);
+}
+
+void Writer::unary(const std::string& op, const std::string& count) {
+  const Operand& target = destination();
+  if (byteless(target)) {
+    const Operand86 reg = home(target.reg);
+    if (bx_taken_) refuse("no byte register left");
+    bx_taken_ = true;
+    emit("mov", register_operand(Reg::kBx), reg);
+    emit(op + " bl" + count);
+    emit("mov bh, 0");
+    emit("mov", reg, register_operand(Reg::kBx));
+    return;
+  }
+  const Operand86 written = place(target);
+  emit(op + " " + nasm(written) + count);
+  clear_high_byte(target, written);
+}
+
+void Writer::carry_in(bool for_subtraction) {
+  const Carry carry = code_.flags.carry;
+  if (carry == Carry::kUnknown || carry == Carry::kNotZero)
+    refuse("the carry is read where it is not known as a carry");
+  const bool inverted = carry == Carry::kInverted;
+  if (inverted != for_subtraction) emit("cmc");
+}
+
+void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code) {
+  const Form* form = form_of(instruction);
+  if (form == nullptr) throw TranslationError(instruction.line, refusal(instruction));
+  Writer writer(instruction, *form, live_after, code);
+  form->write(writer);
+  code.flags = flags_after(writer.producer(), code.flags);
+  const bool sets_one = instruction.name == "mov" && !instruction.byte &&
+                        instruction.operands[0].mode == Mode::kImmediate &&
+                        instruction.operands[0].numeric && instruction.operands[0].value == 1 &&
+                        instruction.operands[1].mode == Mode::kRegister;
+  code.holds_one = sets_one ? instruction.operands[1].reg : -1;
+}
+
+void enter_block(CodeState& code) {
+  code.bp_holds_sp = false;
+  code.holds_one = -1;
+  code.flags = {};
+}
+
+}  // namespace msp430_to_8086

@@ -1,0 +1,120 @@
+// The translation of one instruction: its operands as 8086 operands, the
+// scratch registers it has taken, and the lines it appends. The writers of
+// the forms (emitters.cpp) are built from these steps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "flag_meaning.h"
+#include "forms.h"
+#include "operand86.h"
+#include "registers.h"
+#include "source.h"
+
+namespace msp430_to_8086 {
+
+// What the translation knows between instructions.
+struct CodeState {
+  std::vector<std::string> lines;
+  // Where the callee-saved registers live in the function being translated.
+  RegisterMap registers;
+  // BP holds the value of SP, so a stack operand x(r1) is [bp+x].
+  bool bp_holds_sp = false;
+  // The register the last instruction set to 1 (mov #1, rN), or -1.
+  int holds_one = -1;
+  FlagState flags;
+  unsigned status_readers = 0;
+};
+
+// Appends the 8086 form of `instruction`, a core form (see rewrite.h);
+// `live_after` are the flags that later instructions read (see
+// live_flags_after). Refuses, naming the line, an instruction no row takes.
+void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code);
+
+// At a label: nothing is known of BP, of the flags or of register values.
+void enter_block(CodeState& code);
+
+class Writer {
+ public:
+  Writer(const Statement& instruction, const Form& form, unsigned live_after, CodeState& code);
+
+  const Statement& instruction() const { return instruction_; }
+  bool byte() const { return instruction_.byte; }
+  Width width() const { return byte() ? Width::kByte : Width::kWord; }
+  const Operand& source() const;
+  const Operand& destination() const;
+  bool live(unsigned flags) const { return (live_after_ & flags) != 0; }
+  bool flags_live() const { return live_after_ != 0; }
+  CodeState& code() { return code_; }
+  [[noreturn]] void refuse(const std::string& why) const;
+
+  void emit(const std::string& line) { code_.lines.push_back("\t" + line); }
+  void emit(const std::string& op, const Operand86& operand);
+  void emit(const std::string& op, const Operand86& to, const Operand86& from);
+  // An 8086 instruction that changes flags which the MSP430 one keeps: the
+  // flags are saved around it while a later instruction still reads them.
+  void emit_keeping_flags(const std::string& op, const Operand86& to, const Operand86& from);
+
+  // The meaning of the flags after this instruction, where the writer
+  // chose other 8086 instructions than the row's.
+  void set_producer(Producer producer) { producer_ = producer; }
+  Producer producer() const { return producer_; }
+
+  // ---- Operands ----
+  Operand86 home(int reg) const { return home_of(reg, code_.registers, instruction_.line); }
+  // A register operand that lives in an 8086 register (not SP).
+  bool in_register(const Operand& operand) const;
+  // A destination in memory: a memory mode, or a register kept in memory.
+  bool in_memory(const Operand& operand) const;
+  // A byte instruction's register operand in SI or DI, which have no bytes.
+  bool byteless(const Operand& operand) const;
+  bool numeric_immediate(const Operand& operand, long value) const;
+  // Both operands are the same register.
+  bool doubles() const;
+
+  // The source as an 8086 operand of the instruction's width; may take BX
+  // or BP for an address or for the status word.
+  Operand86 read(const Operand& operand);
+  Operand86 read_word(const Operand& operand);
+  // The destination, after its source was read.
+  Operand86 place(const Operand& operand);
+  // A memory operand's value in BX or BL, freeing the base it used.
+  Operand86 into_scratch(const Operand86& value);
+  // Takes BX for a value before any address is made.
+  Operand86 take_bx();
+  bool bx_taken() const { return bx_taken_; }
+  // A byte instruction that writes a register clears its high byte.
+  void clear_high_byte(const Operand& operand, const Operand86& written);
+
+  // ---- Shapes shared by the forms ----
+  // op dst, src. `writes`: the destination changes. `keeps_flags`: the
+  // MSP430 instruction leaves the flags alone.
+  void binary(const std::string& op, bool writes, bool keeps_flags);
+  // The same with a source already made.
+  void binary_from(const std::string& op, Operand86 from, bool writes, bool keeps_flags);
+  // op dst[, count] on the destination alone.
+  void unary(const std::string& op, const std::string& count = "");
+  // The MSP430 carry into ADC, SBB or RCR: CMC where the 8086's is its inverse.
+  void carry_in(bool for_subtraction);
+
+ private:
+  Reg stack_base();
+  Reg scratch_base(const Operand86& value);
+  Operand86 address(const Operand& operand, int step, Width width);
+  Operand86 status_word();
+  Operand86 read_byte(const Operand& operand);
+  void binary_on_byteless(const std::string& op, bool writes, bool keeps_flags,
+                          const Operand86& from);
+
+  const Statement& instruction_;
+  const Form& form_;
+  unsigned live_after_;
+  CodeState& code_;
+  Producer producer_;
+  bool bx_taken_ = false;
+  bool bp_base_ = false;   // BP holds a base for this instruction
+  bool bp_stack_ = false;  // BP holds SP for this instruction
+};
+
+}  // namespace msp430_to_8086
