@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "flat_runner.h"
+#include "forms.h"
 #include "nasm_map.h"
 #include "source.h"
 #include "translate.h"
@@ -91,17 +92,41 @@ class Emulated {
       runner_.set_word(static_cast<std::uint16_t>(input + 2 * i), in[i]);
       runner_.set_word(static_cast<std::uint16_t>(output + 2 * i), 0);
     }
+    // Noise where a caller keeps its values: the sample must give back SI,
+    // DI, SP and the words of r4-r10 as it found them. BP may change.
+    route::Registers registers;
+    registers.si = noise();
+    registers.di = noise();
+    registers.bp = noise();
+    std::vector<std::uint16_t> kept_words;
+    for (int reg = 4; reg <= 10; ++reg) {
+      const std::uint16_t word = noise();
+      runner_.set_word(register_word(reg), word);
+      kept_words.push_back(word);
+    }
     const route::CallResult result =
-        runner_.call(route::address_of(symbols_, sample.name), route::Registers{});
+        runner_.call(route::address_of(symbols_, sample.name), registers);
     EXPECT_FALSE(result.interrupt) << sample.name << " raised an interrupt";
+    EXPECT_EQ(result.registers.si, registers.si) << sample.name << " changed SI";
+    EXPECT_EQ(result.registers.di, registers.di) << sample.name << " changed DI";
+    EXPECT_EQ(result.registers.sp, registers.sp) << sample.name << " changed SP";
+    for (int reg = 4; reg <= 10; ++reg)
+      EXPECT_EQ(runner_.word(register_word(reg)), kept_words[reg - 4])
+          << sample.name << " changed r" << reg;
     Words out;
     for (int i = 0; i < 8; ++i) out[i] = runner_.word(static_cast<std::uint16_t>(output + 2 * i));
     return out;
   }
 
  private:
+  std::uint16_t register_word(int reg) const {
+    return route::address_of(symbols_, "msp430_r" + std::to_string(reg));
+  }
+  std::uint16_t noise() { return static_cast<std::uint16_t>(noise_()); }
+
   FlatRunner runner_;
   route::SymbolTable symbols_;
+  std::mt19937 noise_{0x5A5A};
 };
 
 std::string words_text(const Words& words) {
@@ -338,5 +363,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, RefusedTest, testing::ValuesIn(kRefused),
                          [](const testing::TestParamInfo<Refused>& info) {
                            return std::string(info.param.name);
                          });
+
+// The README lists the forms as the table has them.
+TEST(FormsTable, IsTheReadmesList) {
+  std::ifstream readme(README_FILE);
+  const std::string text((std::istreambuf_iterator<char>(readme)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(msp430_to_8086::forms_table_markdown()), std::string::npos)
+      << "README.md's table of forms differs from msp430-to-8086 --forms:\n"
+      << msp430_to_8086::forms_table_markdown();
+}
 
 }  // namespace
