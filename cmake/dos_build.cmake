@@ -20,14 +20,15 @@ foreach(file dos_requests.cpp video_requests.cpp machine_services.cpp float_help
 endforeach()
 
 set(DOS_PROGRAM_CODE ${QUORVANE_DOS_DIR}/program_code.asm)
-# The symbols that start.asm and handlers.asm use, and the routine that the
-# compiled code calls for its one real-number conversion.
+# The symbols that start.asm and handlers.asm use, and the routines that the
+# compiled code calls for its conversions to double, which llc calls only
+# after the optimiser has run.
 msp430_to_8086(
   OUTPUT ${DOS_PROGRAM_CODE}
   DIRECTORY ${QUORVANE_DOS_DIR}
   SOURCES ${CORE_SOURCES} ${DOS_LAYER_SOURCES}
   KEEP _ZN3app14program_driverEv _ZN7runtime13start_programEPFvvES1_ dos_report_fault
-       dos_version_number dos_critical_error_record __mspabi_fltlid)
+       dos_version_number dos_critical_error_record __mspabi_fltlid __mspabi_fltuld)
 
 # The layout constants are the C header's, for NASM as -D definitions.
 file(STRINGS ${DOS_LAYER}/memory_layout.h layout_lines REGEX "^#define ")

@@ -19,6 +19,7 @@ symbols:
         entry   __mspabi_divu
         entry   __mspabi_remu
         entry   __mspabi_mpyl
+        entry   __mulosi4
         entry   __mspabi_divli
         entry   __mspabi_remli
         entry   __mspabi_divul

@@ -29,6 +29,9 @@ enum class Shape {
   kWords,        // r12 (AX) and r13 (DX); the result in r12
   kLongs,        // r12:r13 (DX:AX) and r14:r15 ([msp430_r15]:CX); the result in r12:r13
   kLongByCount,  // r12:r13 (DX:AX) shifted by r14 (CX); the result in r12:r13
+  // As kLongs, with a third argument on the stack: a pointer to the int
+  // that the helper sets to 1 when the result overflowed, to 0 when not.
+  kLongsWithOverflow,
 };
 
 struct Helper {
@@ -36,6 +39,8 @@ struct Helper {
   Shape shape;
   bool divides;  // the second operand is a divisor
   std::uint32_t (*host)(std::uint32_t a, std::uint32_t b);
+  // For kLongsWithOverflow: whether the host's exact result is out of range.
+  bool (*overflows)(std::uint32_t a, std::uint32_t b) = nullptr;
 };
 
 std::int32_t as_signed16(std::uint32_t value) {
@@ -61,6 +66,12 @@ constexpr Helper kHelpers[] = {
     {"__mspabi_divu", Shape::kWords, true, [](std::uint32_t a, std::uint32_t b) { return a / b; }},
     {"__mspabi_remu", Shape::kWords, true, [](std::uint32_t a, std::uint32_t b) { return a % b; }},
     {"__mspabi_mpyl", Shape::kLongs, false, [](std::uint32_t a, std::uint32_t b) { return a * b; }},
+    {"__mulosi4", Shape::kLongsWithOverflow, false,
+     [](std::uint32_t a, std::uint32_t b) { return a * b; },
+     [](std::uint32_t a, std::uint32_t b) {
+       const std::int64_t product = as_signed32(a) * as_signed32(b);
+       return product < INT32_MIN || product > INT32_MAX;
+     }},
     {"__mspabi_divli", Shape::kLongs, true,
      [](std::uint32_t a, std::uint32_t b) {
        return static_cast<std::uint32_t>(as_signed32(a) / as_signed32(b));
@@ -90,7 +101,7 @@ unsigned first_operand_bits(const Helper& helper) {
   return helper.shape == Shape::kWords ? 16 : 32;
 }
 unsigned second_operand_bits(const Helper& helper) {
-  return helper.shape == Shape::kLongs ? 32 : 16;
+  return helper.shape == Shape::kLongs || helper.shape == Shape::kLongsWithOverflow ? 32 : 16;
 }
 std::uint32_t mask(unsigned bits) {
   return bits == 32 ? 0xFFFFFFFF : (1u << bits) - 1;
@@ -169,9 +180,13 @@ constexpr int kReportedMismatches = 10;
 constexpr std::uint16_t kCallerStack = 0xFFF0;
 // Below the caller's stack pointer, where the helpers' own pushes go.
 constexpr std::uint16_t kStackRoom = 0x100;
+// In the caller's frame, above the stack argument: the int that
+// kLongsWithOverflow's pointer names.
+constexpr std::uint16_t kOverflowInt = kCallerStack + 2;
 
 struct Outcome {
   std::uint32_t result = 0;
+  std::uint16_t overflow = 0;  // the int the pointer argument names, for kLongsWithOverflow
   CallResult call;
   testing::AssertionResult kept = testing::AssertionSuccess();
 };
@@ -226,7 +241,15 @@ class Harness {
     } else {
       in.dx = static_cast<std::uint16_t>(a >> 16);
       in.cx = static_cast<std::uint16_t>(b);
-      if (helper.shape == Shape::kLongs) runner_.set_word(r15, static_cast<std::uint16_t>(b >> 16));
+      if (helper.shape != Shape::kLongByCount)
+        runner_.set_word(r15, static_cast<std::uint16_t>(b >> 16));
+    }
+    std::vector<std::uint16_t> free_words{r11, r15};
+    if (helper.shape == Shape::kLongsWithOverflow) {
+      runner_.set_word(kCallerStack, kOverflowInt);
+      // Neither 0 nor 1, so that a helper which leaves it alone shows.
+      runner_.set_word(kOverflowInt, static_cast<std::uint16_t>(noise() | 2));
+      free_words.push_back(kOverflowInt);
     }
 
     const std::vector<std::uint8_t> before = runner_.memory();
@@ -234,7 +257,8 @@ class Harness {
     outcome.call = runner_.call(symbol(helper.name), in);
     const Registers& out = outcome.call.registers;
     outcome.result = helper.shape == Shape::kWords ? out.ax : std::uint32_t{out.dx} << 16 | out.ax;
-    if (!outcome.call.interrupt) outcome.kept = kept(in, outcome.call, before, {r11, r15});
+    if (helper.shape == Shape::kLongsWithOverflow) outcome.overflow = runner_.word(kOverflowInt);
+    if (!outcome.call.interrupt) outcome.kept = kept(in, outcome.call, before, free_words);
     return outcome;
   }
 
@@ -321,12 +345,18 @@ testing::AssertionResult matches_host(Harness& harness, const Helper& helper, Op
   if (outcome.result != expected)
     return testing::AssertionFailure()
            << call << " gave " << hex(outcome.result) << ", the host " << hex(expected);
+  if (helper.overflows && outcome.overflow != helper.overflows(operands.a, operands.b))
+    return testing::AssertionFailure() << call << " set the overflow int to " << outcome.overflow
+                                       << ", the host " << helper.overflows(operands.a, operands.b);
   if (worst) worst->note(outcome, operands);
   return testing::AssertionSuccess();
 }
 
+// The name without its prefix: __mspabi_mpyi is mpyi, __mulosi4 mulosi4.
 std::string helper_name(const testing::TestParamInfo<Helper>& info) {
-  return std::string(info.param.name).substr(sizeof "__mspabi_" - 1);
+  const std::string name = info.param.name;
+  const std::string eabi = "__mspabi_";
+  return name.substr(name.compare(0, eabi.size(), eabi) == 0 ? eabi.size() : 2);
 }
 
 class ArithmeticHelperTest : public testing::TestWithParam<Helper> {

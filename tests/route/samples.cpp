@@ -37,6 +37,9 @@ void put_long(int index, uint32_t value) {
   sample_out[index] = static_cast<uint16_t>(value);
   sample_out[index + 1] = static_cast<uint16_t>(value >> 16);
 }
+void put_double(int index, double value) {
+  __builtin_memcpy(sample_out + index, &value, sizeof value);
+}
 
 // Kept out of line, so each call passes its arguments for real.
 template <typename T>
@@ -307,15 +310,30 @@ void sample_pointers() {
   put(6, byte_sum(reinterpret_cast<const uint8_t*>(sample_in) + word(5) % 4, 1 + word(6) % 9));
 }
 
-// ---- the one real-number operation the program performs ----
+// ---- integers made doubles: signed ones through __mspabi_fltlid, unsigned
+// ones, widened from 16 bits too, through __mspabi_fltuld ----
 void sample_int_to_double() {
-  const double value = static_cast<double>(static_cast<int32_t>(long_at(0)));
-  uint16_t bits[4];
-  __builtin_memcpy(bits, &value, sizeof bits);
-  for (int i = 0; i < 4; ++i) put(i, bits[i]);
-  const double small = static_cast<double>(static_cast<int16_t>(word(2)));
-  __builtin_memcpy(bits, &small, sizeof bits);
-  for (int i = 0; i < 4; ++i) put(4 + i, bits[i]);
+  put_double(0, static_cast<double>(static_cast<int32_t>(long_at(0))));
+  put_double(4, static_cast<double>(static_cast<int16_t>(word(2))));
+}
+
+void sample_uint_to_double() {
+  put_double(0, static_cast<double>(long_at(0)));
+  put_double(4, static_cast<double>(word(2)));
+}
+
+// ---- multiplies checked for overflow, which LLVM hands to __mulosi4 with a
+// pointer on the stack: 32-bit ones, and 16-bit ones into an unsigned
+// result, checked in 32 bits ----
+void sample_multiply_overflow() {
+  int32_t product;
+  put(0, __builtin_mul_overflow(static_cast<int32_t>(long_at(0)), static_cast<int32_t>(long_at(2)),
+                                &product));
+  put_long(1, static_cast<uint32_t>(product));
+  uint16_t narrow;
+  put(3, __builtin_mul_overflow(static_cast<int16_t>(word(4)), static_cast<int16_t>(word(5)),
+                                &narrow));
+  put(4, narrow);
 }
 
 // ---- copies and fills, which the compiler hands to the C library ----

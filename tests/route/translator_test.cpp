@@ -37,6 +37,8 @@ void sample_switches();
 void sample_memory();
 void sample_pointers();
 void sample_int_to_double();
+void sample_uint_to_double();
+void sample_multiply_overflow();
 }
 
 namespace {
@@ -65,6 +67,8 @@ constexpr Sample kSamples[] = {
     {"sample_memory", sample_memory},
     {"sample_pointers", sample_pointers},
     {"sample_int_to_double", sample_int_to_double},
+    {"sample_uint_to_double", sample_uint_to_double},
+    {"sample_multiply_overflow", sample_multiply_overflow},
 };
 
 // The words where carries, signs and byte boundaries turn.
@@ -343,6 +347,11 @@ constexpr Refused kRefused[] = {
     {"byte_symbol_immediate", "f:\n\tmov.b\t#f, r12\n", 2, "byte immediate"},
     {"push_stack_operand", "f:\n\tpush\t2(r1)\n", 2, "stack operand"},
     {"push_stack_pointer", "f:\n\tpush\tr1\n", 2, "r1 as its source"},
+    {"byte_pop", "f:\n\tpop.b\tr12\n", 2, "no byte form"},
+    {"pop_into_stack_slot", "f:\n\tpop\t2(r1)\n", 2, "stack operand x(r1) as its destination"},
+    {"unprovided_helper", "_Z4workv:\n\tcall\t#__mspabi_mpyll\n", 2,
+     "work() calls __mspabi_mpyll (64-bit multiply)"},
+    {"unknown_helper", "f:\n\tbr\t#__gnu_mystery\n", 2, "__gnu_mystery, a helper"},
 };
 
 class RefusedTest : public testing::TestWithParam<Refused> {};

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "flags.h"
+#include "helper_calls.h"
 #include "registers.h"
 #include "rewrite.h"
 #include "source.h"
@@ -227,6 +228,7 @@ std::vector<Statement> function_at(const std::vector<Statement>& statements, std
 
 std::string translate(std::istream& input) {
   const std::vector<Statement> statements = as_core_forms(read_source(input));
+  check_helper_calls(statements);
   const std::vector<unsigned> live = live_flags_after(statements);
   Output output;
   for (std::size_t i = 0; i < statements.size(); ++i) {

@@ -1,12 +1,13 @@
 ; The MSP430 EABI helpers that the translated code calls for multiply,
-; divide, remainder and 32-bit shifts, in 8086 code. The MSP430 registers
-; stand where the translator maps them: r12 in AX, r13 in DX, r14 in CX,
-; r15 and r11 in the words msp430_r15 and msp430_r11 (defined by the
-; includer). A 32-bit first operand or result is r12:r13, so DX:AX; a 32-bit
-; second operand is r14:r15, so [msp430_r15]:CX. Every helper is called
-; near and may change AX, BX, CX, DX, BP, the flags, msp430_r11 and
-; msp430_r15; it keeps SI, DI, the segment registers, the direction flag and
-; every other memory word.
+; divide, remainder and 32-bit shifts, and LLVM's 32-bit multiply with an
+; overflow check, in 8086 code. The MSP430 registers stand where the
+; translator maps them: r12 in AX, r13 in DX, r14 in CX, r15 and r11 in the
+; words msp430_r15 and msp430_r11 (defined by the includer). A 32-bit first
+; operand or result is r12:r13, so DX:AX; a 32-bit second operand is
+; r14:r15, so [msp430_r15]:CX. Every helper is called near and may change
+; AX, BX, CX, DX, BP, the flags, msp430_r11 and msp430_r15; it keeps SI, DI,
+; the segment registers, the direction flag and every other memory word but
+; the int that __mulosi4's pointer names.
 ;
 ; Division by zero divides by zero: the DIV faults (INT 0) as a division in
 ; the program itself would. Every DIV here is in its two-byte register form
@@ -84,6 +85,75 @@ __mspabi_mpyl:
         mov     ax, bp
         mul     cx
         add     dx, bx
+        ret
+
+; r12:r13 * r14:r15 signed, low 32 bits, as __mspabi_mpyl gives them; the
+; third argument, which the caller passes on the stack (at [SP+2] on entry),
+; points to an int set to 1 when the product does not fit in 32 bits and to
+; 0 when it does. The magnitudes' product decides: from 2^32 it never fits;
+; below, the product fits when it is 0 or its low 32 bits have the sign of
+; the operands' signs multiplied.
+__mulosi4:
+        push    si
+        push    di
+        mov     si, ax
+        mov     di, dx                  ; DI:SI = the first operand
+        push    cx
+        call    __mspabi_mpyl
+        pop     cx
+        mov     bx, [msp430_r15]        ; BX:CX = the second operand
+        mov     [msp430_r11], ax
+        mov     [msp430_r15], dx        ; the product's low 32 bits, for the end
+        mov     bp, di
+        xor     bp, bx                  ; the sign that a product that fits has
+        ; The magnitudes, unsigned: NEG leaves 80000000h right as one.
+        test    di, di
+        jns     .first_positive
+        neg     di
+        neg     si
+        sbb     di, 0
+.first_positive:
+        test    bx, bx
+        jns     .second_positive
+        neg     bx
+        neg     cx
+        sbb     bx, 0
+.second_positive:
+        test    di, di
+        jz      .first_short
+        test    bx, bx
+        jnz     .overflow               ; both from 2^16: the product from 2^32
+        xchg    si, cx
+        xchg    di, bx
+.first_short:
+        ; SI * BX:CX, with SI below 2^16.
+        mov     ax, si
+        mul     bx
+        test    dx, dx
+        jnz     .overflow
+        mov     bx, ax
+        mov     ax, si
+        mul     cx
+        add     dx, bx
+        jc      .overflow
+        or      ax, dx
+        jz      .fits
+        mov     ax, [msp430_r15]
+        xor     ax, bp
+        js      .overflow
+.fits:
+        xor     cx, cx
+        jmp     .store
+.overflow:
+        mov     cx, 1
+.store:
+        mov     bp, sp
+        mov     bx, [bp+6]
+        mov     [bx], cx
+        mov     ax, [msp430_r11]
+        mov     dx, [msp430_r15]
+        pop     di
+        pop     si
         ret
 
 ; r12:r13 / r14:r15 unsigned: the quotient in DX:AX, the remainder left in

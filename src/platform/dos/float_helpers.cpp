@@ -1,10 +1,23 @@
-// The one real-number routine the compiled program calls, under the name the
-// compiler's MSP430 code calls it by, on top of soft_float.
+// The real-number routines that the compiler's MSP430 code calls, under its
+// names for them, on top of soft_float: an integer of up to 32 bits made a
+// double, signed (__mspabi_fltlid) or unsigned (__mspabi_fltuld, which the
+// optimiser also picks for a signed value made of a zero-extended one).
 #include "platform/dos/soft_float.h"
 
-extern "C" double __mspabi_fltlid(long value) {
-  const soft_float::Double bits = soft_float::double_from_int32(value);
+namespace {
+
+double as_double(soft_float::Double bits) {
   double result;
   __builtin_memcpy(&result, &bits, sizeof result);
   return result;
+}
+
+}  // namespace
+
+extern "C" double __mspabi_fltlid(long value) {
+  return as_double(soft_float::double_from_int32(value));
+}
+
+extern "C" double __mspabi_fltuld(unsigned long value) {
+  return as_double(soft_float::double_from_uint32(value));
 }

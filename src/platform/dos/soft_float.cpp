@@ -39,4 +39,15 @@ Double double_from_int32(std::int32_t value) {
   return Double{high} << 32 | normalised << (32 - kLowBits);
 }
 
+// Below 2^31 the value is an int32's. From 2^31 it is normalised already,
+// its top bit the hidden bit.
+Double double_from_uint32(std::uint32_t value) {
+  if ((value & kSign) == 0) return double_from_int32(static_cast<std::int32_t>(value));
+  constexpr int kLowBits = 32 - kDoubleHighFractionBits - 1;
+  const std::uint32_t high = static_cast<std::uint32_t>(31 + kDoubleBias)
+                                 << kDoubleHighFractionBits |
+                             (value >> kLowBits & kDoubleHighFraction);
+  return Double{high} << 32 | value << (32 - kLowBits);
+}
+
 }  // namespace soft_float
