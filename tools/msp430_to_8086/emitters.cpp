@@ -129,12 +129,7 @@ void write_bic(Writer& writer) {
     return;
   }
   const Operand86 value = writer.read(mask);
-  Operand86 scratch = value;
-  if (!is_bx(value)) {
-    scratch = writer.take_bx();
-    if (writer.byte()) scratch = low_byte(scratch);
-    writer.emit("mov", scratch, value);
-  }
+  const Operand86 scratch = is_bx(value) ? value : writer.into_scratch(value);
   writer.emit("not", scratch);
   writer.binary_from("and", scratch, true, true);
 }

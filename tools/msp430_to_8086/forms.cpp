@@ -24,8 +24,12 @@ constexpr unsigned kCallTargets =
 
 constexpr Form kForms[] = {
     // mnemonic, sizes, sources, destinations, reads, writes, ends block, flags after, writer
-    {"mov", kBothSizes, kValues | kStatusWordOperand, kPlacesAndStack, kNone, kNone, false,
-     Producer::kKept, write_mov},
+    // MOV from @rN+ has register destinations only: the MSP430 assembler
+    // takes no other, so LLVM writes none.
+    {"mov", kBothSizes, (kValues | kStatusWordOperand) & ~kIncrementOperand, kPlacesAndStack, kNone,
+     kNone, false, Producer::kKept, write_mov},
+    {"mov", kBothSizes, kIncrementOperand, kRegisterOperand, kNone, kNone, false, Producer::kKept,
+     write_mov},
     {"add", kBothSizes, kValues, kPlacesAndStack, kNone, kAllFlags, false, Producer::kAddition,
      write_add},
     {"addc", kBothSizes, kValues, kPlaces, kCarry, kAllFlags, false, Producer::kAddition,
@@ -49,15 +53,16 @@ constexpr Form kForms[] = {
      write_rrc},
     {"swpb", kWordSize, kNone, kPlaces, kNone, kNone, false, Producer::kKept, write_swpb},
     {"sxt", kWordSize, kNone, kPlaces, kNone, kAllFlags, false, Producer::kLogic, write_sxt},
-    {"push", kWordSize,
-     kRegisterOperand | kIndexedOperand | kIndirectOperand | kImmediateOperand | kAbsoluteOperand,
-     kNone, kNone, kNone, false, Producer::kKept, write_push},
-    // A stack slot is addressed from SP after the pop, which BP does not hold.
-    {"pop", kWordSize, kNone, kRegisterOperand | kIndexedOperand | kAbsoluteOperand, kNone, kNone,
-     false, Producer::kKept, write_pop},
+    // PUSH and POP take the modes that the MSP430 assembler takes, and
+    // POP's destination is never a stack slot: it is addressed from SP
+    // after the pop, which BP does not hold.
+    {"push", kWordSize, kRegisterOperand | kImmediateOperand, kNone, kNone, kNone, false,
+     Producer::kKept, write_push},
+    {"pop", kWordSize, kNone, kRegisterOperand, kNone, kNone, false, Producer::kKept, write_pop},
     {"call", kWordSize, kCallTargets, kNone, kNone, kAllFlags, false, Producer::kUnknown,
      write_call},
-    {"br", kWordSize, kCallTargets, kNone, kNone, kNone, true, Producer::kKept, write_branch},
+    {"br", kWordSize, kCallTargets & ~kIndirectOperand, kNone, kNone, kNone, true, Producer::kKept,
+     write_branch},
     {"ret", kWordSize, kNone, kNone, kNone, kNone, true, Producer::kKept, write_return},
     {"jmp", kWordSize, kLabelOperand, kNone, kNone, kNone, true, Producer::kKept, write_jump},
     {"jz", kWordSize, kLabelOperand, kNone, kZero, kNone, false, Producer::kKept, write_jump},
@@ -127,15 +132,21 @@ const Operand* destination_operand(const Form& form, const Statement& instructio
   return &instruction.operands.back();
 }
 
+namespace {
+
+bool takes_instruction(const Form& form, const Statement& instruction) {
+  return instruction.name == form.mnemonic &&
+         static_cast<int>(instruction.operands.size()) == operand_count(form) &&
+         (form.sizes & (instruction.byte ? kByteSize : kWordSize)) != 0 &&
+         takes(form.sources, source_operand(form, instruction), true) &&
+         takes(form.destinations, destination_operand(form, instruction), false);
+}
+
+}  // namespace
+
 const Form* form_of(const Statement& instruction) {
-  for (const Form& form : kForms) {
-    if (instruction.name != form.mnemonic) continue;
-    if (static_cast<int>(instruction.operands.size()) != operand_count(form)) return nullptr;
-    if ((form.sizes & (instruction.byte ? kByteSize : kWordSize)) == 0) return nullptr;
-    if (!takes(form.sources, source_operand(form, instruction), true)) return nullptr;
-    if (!takes(form.destinations, destination_operand(form, instruction), false)) return nullptr;
-    return &form;
-  }
+  for (const Form& form : kForms)
+    if (takes_instruction(form, instruction)) return &form;
   return nullptr;
 }
 
@@ -182,10 +193,18 @@ std::string operand_refusal(const Operand& operand, bool source) {
 
 }  // namespace
 
+// The reason is the first row's of the mnemonic that takes the source, or
+// else the first row's.
 std::string refusal(const Statement& instruction) {
   const Form* named = nullptr;
-  for (const Form& form : kForms)
-    if (instruction.name == form.mnemonic) named = &form;
+  for (const Form& form : kForms) {
+    if (instruction.name != form.mnemonic) continue;
+    const Operand* source = source_operand(form, instruction);
+    const bool source_taken = source == nullptr || takes(form.sources, source, true);
+    if (named == nullptr ||
+        (source_taken && !takes(named->sources, source_operand(*named, instruction), true)))
+      named = &form;
+  }
   if (named == nullptr) return "unknown instruction '" + form_name(instruction) + "'";
   const std::string name = form_name(instruction) + ": ";
   if (static_cast<int>(instruction.operands.size()) != operand_count(*named))

@@ -239,6 +239,8 @@ void Writer::binary(const std::string& op, bool writes, bool keeps_flags) {
 
 void Writer::binary_from(const std::string& op, Operand86 from, bool writes, bool keeps_flags) {
   const Operand& to_operand = destination();
+  // PUSHF moves SP: its value is taken before.
+  if (keeps_flags && flags_live() && occupies(from, Reg::kSp)) from = into_scratch(from);
   if (byteless(to_operand)) {
     binary_on_byteless(op, writes, keeps_flags, from);
     return;
