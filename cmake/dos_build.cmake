@@ -19,16 +19,11 @@ foreach(file dos_requests.cpp video_requests.cpp machine_services.cpp float_help
   list(APPEND DOS_LAYER_SOURCES ${DOS_LAYER}/${file})
 endforeach()
 
-set(DOS_PROGRAM_CODE ${QUORVANE_DOS_DIR}/program_code.asm)
 # The symbols that start.asm and handlers.asm use, and the routines that the
 # compiled code calls for its conversions to double, which llc calls only
 # after the optimiser has run.
-msp430_to_8086(
-  OUTPUT ${DOS_PROGRAM_CODE}
-  DIRECTORY ${QUORVANE_DOS_DIR}
-  SOURCES ${CORE_SOURCES} ${DOS_LAYER_SOURCES}
-  KEEP _ZN3app14program_driverEv _ZN7runtime13start_programEPFvvES1_ dos_report_fault
-       dos_version_number dos_critical_error_record __mspabi_fltlid __mspabi_fltuld)
+set(DOS_KEEP _ZN3app14program_driverEv _ZN7runtime13start_programEPFvvES1_ dos_report_fault
+             dos_version_number dos_critical_error_record __mspabi_fltlid __mspabi_fltuld)
 
 # The layout constants are the C header's, for NASM as -D definitions.
 file(STRINGS ${DOS_LAYER}/memory_layout.h layout_lines REGEX "^#define ")
@@ -39,16 +34,43 @@ foreach(line ${layout_lines})
 endforeach()
 
 file(GLOB DOS_ASM_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.asm ${DOS_LAYER}/*.inc)
-add_custom_command(
-  OUTPUT ${QUORVANE_COM} ${QUORVANE_MAP}
-  COMMAND ${NASM} -f bin -w+error -I${DOS_LAYER}/ ${DOS_LAYOUT_DEFINES}
-          "-DPROGRAM_CODE=\"${DOS_PROGRAM_CODE}\"" -o ${QUORVANE_COM} ${DOS_LAYER}/program.asm
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${DOS_OBJDUMP} -DPROGRAM=${QUORVANE_COM} -DMAP=${QUORVANE_MAP}
-          -P ${DOS_CODE_CHECK}
-  DEPENDS ${DOS_PROGRAM_CODE} ${DOS_ASM_SOURCES} ${DOS_LAYER}/memory_layout.h ${DOS_CODE_CHECK}
-  WORKING_DIRECTORY ${QUORVANE_DOS_DIR}
-  COMMENT "Assembling QUORVANE.COM for the 8086"
-  VERBATIM)
+
+# quorvane_com(DIRECTORY dir LEVEL level): DIRECTORY/QUORVANE.COM and its
+# map, the C++ built at the optimisation level LEVEL.
+function(quorvane_com)
+  cmake_parse_arguments(COM "" "DIRECTORY;LEVEL" "" ${ARGN})
+  set(code ${COM_DIRECTORY}/program_code.asm)
+  msp430_to_8086(
+    OUTPUT ${code}
+    DIRECTORY ${COM_DIRECTORY}
+    LEVEL ${COM_LEVEL}
+    SOURCES ${CORE_SOURCES} ${DOS_LAYER_SOURCES}
+    KEEP ${DOS_KEEP})
+  add_custom_command(
+    OUTPUT ${COM_DIRECTORY}/QUORVANE.COM ${COM_DIRECTORY}/QUORVANE.map
+    COMMAND ${NASM} -f bin -w+error -I${DOS_LAYER}/ ${DOS_LAYOUT_DEFINES}
+            "-DPROGRAM_CODE=\"${code}\"" -o ${COM_DIRECTORY}/QUORVANE.COM ${DOS_LAYER}/program.asm
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${DOS_OBJDUMP} -DPROGRAM=${COM_DIRECTORY}/QUORVANE.COM
+            -DMAP=${COM_DIRECTORY}/QUORVANE.map -P ${DOS_CODE_CHECK}
+    DEPENDS ${code} ${DOS_ASM_SOURCES} ${DOS_LAYER}/memory_layout.h ${DOS_CODE_CHECK}
+    WORKING_DIRECTORY ${COM_DIRECTORY}
+    COMMENT "Assembling ${COM_DIRECTORY}/QUORVANE.COM (-${COM_LEVEL}) for the 8086"
+    VERBATIM)
+endfunction()
+
+quorvane_com(DIRECTORY ${QUORVANE_DOS_DIR} LEVEL Oz)
+
+# The same program at the other levels, in <build>/dos-<level>, for the
+# scenario table: a construct that only a faster level's code reaches still
+# fails there. An empty list leaves them out.
+set(QUORVANE_OTHER_LEVELS Os O1 O2 CACHE STRING
+    "Optimisation levels besides Oz whose QUORVANE.COM the scenario table also runs")
+set(QUORVANE_LEVEL_COMS)
+foreach(level ${QUORVANE_OTHER_LEVELS})
+  quorvane_com(DIRECTORY ${CMAKE_BINARY_DIR}/dos-${level} LEVEL ${level})
+  list(APPEND QUORVANE_LEVEL_COMS ${CMAKE_BINARY_DIR}/dos-${level}/QUORVANE.COM)
+endforeach()
+add_custom_target(quorvane_dos_levels DEPENDS ${QUORVANE_LEVEL_COMS})
 
 set(DOS_HELPERS)
 foreach(helper SCRDUMP LOWMEM)

@@ -7,24 +7,30 @@ find_program(LLVM_LINK NAMES llvm-link-14 llvm-link REQUIRED)
 find_program(LLVM_OPT NAMES opt-14 opt REQUIRED)
 find_program(LLVM_LLC NAMES llc-14 llc REQUIRED)
 find_program(NASM NAMES nasm REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # Static destructors would register at start-up; a DOS program ends through
 # DOS, which takes its memory back, so they are not kept.
 set(MSP430_CXX_FLAGS
-    --target=msp430 -std=c++17 -Oz -ffreestanding -fno-exceptions -fno-rtti
+    --target=msp430 -std=c++17 -ffreestanding -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-c++-static-destructors -Wall -Wextra -Werror=return-type
     -I${PROJECT_SOURCE_DIR}/src -isystem ${PROJECT_SOURCE_DIR}/src/platform/dos/include)
 if(QUORVANE_WERROR)
   list(APPEND MSP430_CXX_FLAGS -Werror)
 endif()
 
-# msp430_to_8086(OUTPUT asm DIRECTORY dir SOURCES ... KEEP symbol ...):
-# OUTPUT is the NASM source of the whole module, built in DIRECTORY. Only the
+# msp430_to_8086(OUTPUT asm DIRECTORY dir [LEVEL Oz|Os|O1|O2] SOURCES ...
+#                KEEP symbol ...):
+# OUTPUT is the NASM source of the whole module, built in DIRECTORY at
+# LEVEL for both clang and opt (Oz, the product's, when not given). Only the
 # KEEP symbols stay visible from outside (the hand-written assembly's entry
 # points), so the optimiser drops what nothing uses and inlines what has one
 # caller.
 function(msp430_to_8086)
-  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY" "SOURCES;KEEP" ${ARGN})
+  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY;LEVEL" "SOURCES;KEEP" ${ARGN})
+  if(NOT ROUTE_LEVEL)
+    set(ROUTE_LEVEL Oz)
+  endif()
   string(REPLACE ";" "," public "${ROUTE_KEEP}")
   set(modules)
   foreach(source ${ROUTE_SOURCES})
@@ -34,8 +40,8 @@ function(msp430_to_8086)
     set(module ${ROUTE_DIRECTORY}/ir/${stem}.ll)
     add_custom_command(
       OUTPUT ${module}
-      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -emit-llvm -S -MD -MF ${raw}.d -MT ${module}
-              -o ${raw} ${source}
+      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -${ROUTE_LEVEL} -emit-llvm -S -MD -MF ${raw}.d
+              -MT ${module} -o ${raw} ${source}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${raw} -DOUTPUT=${module} -P
               ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake
       DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake
@@ -48,11 +54,13 @@ function(msp430_to_8086)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${LLVM_LINK} -S -o ${ROUTE_DIRECTORY}/module.ll ${modules}
-    COMMAND ${LLVM_OPT} -passes=internalize,globaldce,default<Oz>
+    COMMAND ${LLVM_OPT} -passes=internalize,globaldce,default<${ROUTE_LEVEL}>
             -internalize-public-api-list=${public} -S -o ${ROUTE_DIRECTORY}/module.opt.ll
             ${ROUTE_DIRECTORY}/module.ll
-    COMMAND ${LLVM_LLC} -o ${assembly} ${ROUTE_DIRECTORY}/module.opt.ll
-    DEPENDS ${modules}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
+            ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.llc.ll
+    COMMAND ${LLVM_LLC} -o ${assembly} ${ROUTE_DIRECTORY}/module.llc.ll
+    DEPENDS ${modules} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
     COMMENT "Linking and optimising the MSP430 module in ${ROUTE_DIRECTORY}"
     VERBATIM)
   add_custom_command(

@@ -84,10 +84,19 @@ Words native_run(const Sample& sample, const Words& in) {
   return out;
 }
 
+// The samples as built at -Oz, or QUORVANE_TEST_SAMPLES's build of them at
+// another optimisation level (its path without .bin or .map).
+std::string samples_file(const char* extension) {
+  const char* other = std::getenv("QUORVANE_TEST_SAMPLES");
+  if (other == nullptr) return extension == std::string(".bin") ? SAMPLES_BINARY : SAMPLES_MAP;
+  return other + std::string(extension);
+}
+
 class Emulated {
  public:
   Emulated()
-      : runner_(route::read_binary(SAMPLES_BINARY)), symbols_(route::read_nasm_map(SAMPLES_MAP)) {}
+      : runner_(route::read_binary(samples_file(".bin"))),
+        symbols_(route::read_nasm_map(samples_file(".map"))) {}
 
   Words run(const Sample& sample, const Words& in) {
     const std::uint16_t input = route::address_of(symbols_, "sample_in");
