@@ -9,6 +9,21 @@ find_program(LLVM_LLC NAMES llc-14 llc REQUIRED)
 find_program(NASM NAMES nasm REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# Where the translated code keeps r11-r15, as the translator writes it for
+# the hand-written assembly's own check (src/platform/dos/registers.inc);
+# NASM finds it on MSP430_REGISTERS_DIR. Assembling commands depend on the
+# target msp430_registers.
+set(MSP430_REGISTERS_DIR ${CMAKE_BINARY_DIR}/msp430)
+set(MSP430_REGISTERS_INC ${MSP430_REGISTERS_DIR}/msp430_registers.inc)
+add_custom_command(
+  OUTPUT ${MSP430_REGISTERS_INC}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MSP430_REGISTERS_DIR}
+  COMMAND msp430-to-8086 --registers ${MSP430_REGISTERS_INC}
+  DEPENDS msp430-to-8086
+  COMMENT "Writing where the translated code keeps the MSP430 registers"
+  VERBATIM)
+add_custom_target(msp430_registers DEPENDS ${MSP430_REGISTERS_INC})
+
 # Static destructors would register at start-up; a DOS program ends through
 # DOS, which takes its memory back, so they are not kept.
 set(MSP430_CXX_FLAGS

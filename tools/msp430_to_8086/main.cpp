@@ -1,12 +1,14 @@
 // msp430-to-8086 INPUT.s OUTPUT.asm: translates llc's MSP430 assembly into
 // NASM source for the 8086. A form it does not know fails the translation,
-// naming the line. msp430-to-8086 --forms prints the forms it knows.
+// naming the line. msp430-to-8086 --forms prints the forms it knows;
+// --registers OUTPUT.inc writes where r11-r15 live, for NASM.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "forms.h"
+#include "registers.h"
 #include "source.h"
 #include "translate.h"
 
@@ -15,8 +17,16 @@ int main(int argc, char** argv) {
     std::fputs(msp430_to_8086::forms_table_markdown().c_str(), stdout);
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--registers") {
+    std::ofstream output(argv[2], std::ios::binary);
+    output << msp430_to_8086::fixed_register_defines();
+    if (output) return 0;
+    std::fprintf(stderr, "msp430-to-8086: cannot write %s\n", argv[2]);
+    return 1;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: msp430-to-8086 INPUT.s OUTPUT.asm | --forms\n");
+    std::fprintf(stderr,
+                 "usage: msp430-to-8086 INPUT.s OUTPUT.asm | --forms | --registers OUTPUT.inc\n");
     return 2;
   }
   std::ifstream input(argv[1]);

@@ -69,4 +69,16 @@ std::string memory_register_definitions() {
   return text;
 }
 
+std::string fixed_register_defines() {
+  std::string text =
+      "; Where the translated code keeps r11-r15 in every function, as\n"
+      "; msp430-to-8086 --registers writes it.\n";
+  for (int reg = 11; reg <= 15; ++reg) {
+    const Operand86 home = home_of(reg, RegisterMap{}, 0);
+    text += "%define MSP430_R" + std::to_string(reg) + " " +
+            (is_memory(home) ? home.value : register_name(home.reg)) + "\n";
+  }
+  return text;
+}
+
 }  // namespace msp430_to_8086

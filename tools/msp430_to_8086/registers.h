@@ -46,4 +46,9 @@ RegisterMap choose_registers(const std::vector<Statement>& function);
 // The memory words that stand for registers, for the output's .bss.
 std::string memory_register_definitions();
 
+// NASM definitions of where the registers live that every function keeps
+// in one place, r11-r15 (MSP430_R12 is ax, MSP430_R15 msp430_r15), for the
+// hand-written assembly to hold its own assumptions against.
+std::string fixed_register_defines();
+
 }  // namespace msp430_to_8086

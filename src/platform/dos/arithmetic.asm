@@ -14,6 +14,8 @@
 ; and listed in arithmetic_divide_instructions, so the divide-fault handler
 ; can tell which one faulted and step back over it.
 
+%include "registers.inc"
+
 cpu 8086
 section .text
 

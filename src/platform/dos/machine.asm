@@ -2,6 +2,8 @@
 ; in AX, DX, CX and the word msp430_r15, further ones on the stack; results
 ; leave in AX (DX:AX for 32 bits). SI and DI are kept.
 
+%include "registers.inc"
+
 section .text
 
 ; void dos_request(RequestRegisters* registers) / video_request /

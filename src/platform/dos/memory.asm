@@ -2,6 +2,8 @@
 ; whole objects, on the 8086's string instructions. Arguments in AX, DX, CX;
 ; the result, the destination, in AX. ES is DS in the program.
 
+%include "registers.inc"
+
 section .text
 
 ; void* memcpy(void* to, const void* from, size_t count)
