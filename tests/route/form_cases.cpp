@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "rewrite.h"
+
 namespace route {
 
 namespace {
@@ -371,6 +373,46 @@ std::vector<FormCase> form_cases(std::mt19937& random) {
     builder.line("mov\t#1, " + reg(value));
     builder.line("bic\tr2, " + reg(value));
     cases.push_back(result);
+  }
+  return cases;
+}
+
+std::vector<FormCase> emulated_cases(std::mt19937& random) {
+  static constexpr unsigned kDestinations[] = {
+      msp430_to_8086::kRegisterOperand, msp430_to_8086::kIndexedOperand, msp430_to_8086::kStackSlot,
+      msp430_to_8086::kAbsoluteOperand};
+  std::vector<FormCase> cases;
+  int number = 0;
+  for (const std::string& mnemonic : msp430_to_8086::emulated_mnemonics()) {
+    for (bool byte : {false, true}) {
+      for (unsigned destination_class : kDestinations) {
+        for (Reading reading : {Reading::kDead, Reading::kStatus, Reading::kJump}) {
+          Builder builder(random, "emulated_" + std::to_string(number++));
+          FormCase& result = builder.result();
+          result.mnemonic = mnemonic;
+          result.byte = byte;
+          result.destination_class = destination_class;
+          const std::string destination = builder.operand(destination_class, byte);
+          builder.set_flags(byte);
+          builder.line(mnemonic + (byte ? ".b\t" : "\t") + destination);
+          if (reading == Reading::kStatus) {
+            builder.line("mov\tr2, &" + hex(kOutputStatus));
+            result.reads_status = true;
+          } else if (reading == Reading::kJump) {
+            read_by_jump(builder, kConditions[random() % 7]);
+          }
+          cases.push_back(result);
+        }
+      }
+    }
+  }
+  // mov @r1+, rN is pop rN.
+  for (int i = 0; i < 4; ++i) {
+    Builder builder(random, "emulated_" + std::to_string(number++));
+    builder.result().mnemonic = "mov @r1+";
+    builder.line("push\t" + reg(builder.any_register()));
+    builder.line("mov\t@r1+, " + reg(builder.any_register()));
+    cases.push_back(builder.result());
   }
   return cases;
 }

@@ -32,7 +32,8 @@ struct FormCase {
   std::string body;      // its MSP430 lines between the loads and the stores
   std::string data;      // read-only data that the body names (tables of addresses)
   std::string routines;  // routines that the body calls
-  const msp430_to_8086::Form* form = nullptr;  // the row it proves; none for a sequence
+  const msp430_to_8086::Form* form = nullptr;  // the row it proves, if one alone
+  std::string mnemonic;                        // the instruction as written
   unsigned source_class = 0;
   unsigned destination_class = 0;
   bool byte = false;
@@ -43,6 +44,10 @@ struct FormCase {
 // Cases for every row, size and operand mode of the table, each with the
 // flags dead, read whole, and read one by one through conditional jumps.
 std::vector<FormCase> form_cases(std::mt19937& random);
+
+// The emulated instructions (clr, tst, inc, ..., and mov @r1+ as pop) in
+// each size and destination mode, with the flags dead and read.
+std::vector<FormCase> emulated_cases(std::mt19937& random);
 
 // Random straight-line sequences and sequences with a branch over a part.
 std::vector<FormCase> random_sequences(std::mt19937& random, int count);

@@ -21,6 +21,7 @@
 #include "form_cases.h"
 #include "msp430_sim.h"
 #include "nasm_map.h"
+#include "rewrite.h"
 #include "source.h"
 #include "translate.h"
 
@@ -285,6 +286,23 @@ TEST(FormsOnTheMsp430, EveryRowAgreesInEveryModeItTakes) {
   }
 
   const Tally tally = run_all(taken, "rows", 0x8086);
+  EXPECT_EQ(tally.mismatches, 0);
+  std::printf("%d of %zu cases taken, %d runs on each machine; refused:\n%s", tally.cases,
+              cases.size(), tally.runs, refusals_text(refusals).c_str());
+}
+
+TEST(FormsOnTheMsp430, EmulatedInstructionsAgree) {
+  std::mt19937 random(0xE3);
+  const std::vector<FormCase> cases = route::emulated_cases(random);
+  std::map<std::string, int> refusals;
+  const std::vector<FormCase> taken = taken_cases(cases, refusals);
+  std::set<std::string> proven;
+  for (const FormCase& form_case : taken) proven.insert(form_case.mnemonic);
+  for (const std::string& mnemonic : msp430_to_8086::emulated_mnemonics())
+    EXPECT_TRUE(proven.count(mnemonic)) << mnemonic << ": no case taken\n"
+                                        << refusals_text(refusals);
+  EXPECT_TRUE(proven.count("mov @r1+"));
+  const Tally tally = run_all(taken, "emulated", 0xE4);
   EXPECT_EQ(tally.mismatches, 0);
   std::printf("%d of %zu cases taken, %d runs on each machine; refused:\n%s", tally.cases,
               cases.size(), tally.runs, refusals_text(refusals).c_str());

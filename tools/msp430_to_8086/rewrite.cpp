@@ -71,6 +71,13 @@ bool pops(const Statement& statement) {
 
 }  // namespace
 
+std::vector<std::string> emulated_mnemonics() {
+  std::vector<std::string> names;
+  for (const WithImmediate& form : kWithImmediate) names.push_back(form.name);
+  for (const Alias& alias : kDoubling) names.push_back(alias.name);
+  return names;
+}
+
 std::vector<Statement> as_core_forms(std::vector<Statement> statements) {
   for (Statement& statement : statements) {
     if (statement.kind != StatementKind::kInstruction) continue;

@@ -4,6 +4,7 @@
 // and the writers see only the forms of the table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "source.h"
@@ -11,5 +12,9 @@
 namespace msp430_to_8086 {
 
 std::vector<Statement> as_core_forms(std::vector<Statement> statements);
+
+// The one-operand emulated instructions that as_core_forms rewrites ("clr",
+// "inc", ...), for the tests.
+std::vector<std::string> emulated_mnemonics();
 
 }  // namespace msp430_to_8086
