@@ -80,7 +80,7 @@ function(msp430_to_8086)
     VERBATIM)
   add_custom_command(
     OUTPUT ${ROUTE_OUTPUT}
-    COMMAND msp430-to-8086 ${assembly} ${ROUTE_OUTPUT}
+    COMMAND msp430-to-8086 ${assembly} ${ROUTE_OUTPUT} --roots ${public}
     DEPENDS msp430-to-8086 ${assembly}
     COMMENT "Translating the MSP430 module into 8086 assembly"
     VERBATIM)

@@ -303,6 +303,31 @@ TEST(TranslatedForm, ClearsTheBitsOfASymbolsAddress) {
   }
 }
 
+// With its entry points given, the translation leaves out the functions
+// that none reaches: through calls, through data naming a function or a
+// label inside one; a run-time helper stays only where called. It names
+// what the code calls from outside, for the helpers' files.
+TEST(TranslatedModule, KeepsWhatTheEntryPointsReach) {
+  std::istringstream input(
+      "main:\n\tcall\t#used\n\tcall\t#__mspabi_divu\n\tret\n"
+      "used:\n\tret\n"
+      "unused:\n\tcall\t#also_unused\n\tret\n"
+      "also_unused:\n\tret\n"
+      "in_table:\n\tret\n"
+      "switcher:\n.LBB5_1:\n\tret\n"
+      "__mspabi_fltuld:\n\tret\n"
+      "\t.section\t.rodata\n"
+      "table:\n\t.short\tin_table\n\t.short\t.LBB5_1\n");
+  const std::string output =
+      msp430_to_8086::translate(input, std::vector<std::string>{"main", "__mspabi_fltuld"});
+  for (const char* kept : {"$main:", "$used:", "$in_table:", "$switcher:", "$table:"})
+    EXPECT_NE(output.find(std::string("\n") + kept), std::string::npos) << kept << "\n" << output;
+  for (const char* dropped : {"$unused:", "$also_unused:", "$__mspabi_fltuld:"})
+    EXPECT_EQ(output.find(dropped), std::string::npos) << dropped << "\n" << output;
+  EXPECT_NE(output.find("%define MSP430_CALLS___mspabi_divu\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("%define MSP430_CALLS_used"), std::string::npos) << output;
+}
+
 struct Data {
   const char* name;
   const char* source;

@@ -4,6 +4,7 @@
 
 #include "flags.h"
 #include "helper_calls.h"
+#include "linkage.h"
 #include "registers.h"
 #include "rewrite.h"
 #include "source.h"
@@ -226,9 +227,10 @@ std::vector<Statement> function_at(const std::vector<Statement>& statements, std
 
 }  // namespace
 
-std::string translate(std::istream& input) {
-  const std::vector<Statement> statements = as_core_forms(read_source(input));
+std::string translate(std::istream& input, const std::optional<std::vector<std::string>>& roots) {
+  std::vector<Statement> statements = as_core_forms(read_source(input));
   check_helper_calls(statements);
+  if (roots) statements = without_unused_functions(statements, *roots);
   const std::vector<unsigned> live = live_flags_after(statements);
   Output output;
   for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -250,7 +252,10 @@ std::string translate(std::istream& input) {
         break;
     }
   }
-  std::string text = "section .text\n";
+  std::string text = "%define MSP430_CALLS_LISTED\n";
+  for (const std::string& name : external_calls(statements))
+    text += "%define MSP430_CALLS_" + name + "\n";
+  text += "section .text\n";
   for (const std::string& line : output.code.lines) text += line + "\n";
   text += status_reader_definitions(output.code.status_readers);
   text += "section .rodata\n" + output.read_only;

@@ -5,10 +5,18 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace msp430_to_8086 {
 
-std::string translate(std::istream& input);
+// With `roots`, the entry points that the hand-written assembly uses (LLVM
+// names), the functions that none of them reaches are left out. The output
+// starts by defining MSP430_CALLS_LISTED and MSP430_CALLS_<name> for each
+// symbol the code calls from outside, so the hand-written assembly can
+// assemble only the helpers that are called.
+std::string translate(std::istream& input,
+                      const std::optional<std::vector<std::string>>& roots = std::nullopt);
 
 }  // namespace msp430_to_8086

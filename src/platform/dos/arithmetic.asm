@@ -16,14 +16,56 @@
 
 %include "registers.inc"
 
+; A helper is assembled where the translated code calls it (the translator
+; defines MSP430_CALLS_<name> for each call), and every one where no list
+; of calls comes first (the tests' own wrappers of the helpers).
+%ifndef MSP430_CALLS_LISTED
+%define MSP430_CALLS___mspabi_mpyi
+%define MSP430_CALLS___mspabi_divu
+%define MSP430_CALLS___mspabi_remu
+%define MSP430_CALLS___mspabi_divi
+%define MSP430_CALLS___mspabi_remi
+%define MSP430_CALLS___mspabi_mpyl
+%define MSP430_CALLS___mulosi4
+%define MSP430_CALLS___mspabi_divul
+%define MSP430_CALLS___mspabi_remul
+%define MSP430_CALLS___mspabi_divli
+%define MSP430_CALLS___mspabi_remli
+%define MSP430_CALLS___mspabi_slll
+%define MSP430_CALLS___mspabi_srll
+%define MSP430_CALLS___mspabi_sral
+%endif
+; What the helpers call among themselves, the callers first.
+%ifdef MSP430_CALLS___mspabi_remli
+%define MSP430_CALLS___mspabi_divli
+%endif
+%ifdef MSP430_CALLS___mspabi_divli
+%define MSP430_CALLS___mspabi_divul
+%endif
+%ifdef MSP430_CALLS___mspabi_remul
+%define MSP430_CALLS___mspabi_divul
+%endif
+%ifdef MSP430_CALLS___mspabi_remi
+%define MSP430_CALLS___mspabi_divi
+%endif
+%ifdef MSP430_CALLS___mspabi_remu
+%define MSP430_CALLS___mspabi_divu
+%endif
+%ifdef MSP430_CALLS___mulosi4
+%define MSP430_CALLS___mspabi_mpyl
+%endif
+
 cpu 8086
 section .text
 
+%ifdef MSP430_CALLS___mspabi_mpyi
 ; r12 * r13, low word: the same for signed and unsigned operands.
 __mspabi_mpyi:
         mul     dx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_divu
 ; r12 / r13 unsigned: the quotient in AX, the remainder left in DX.
 __mspabi_divu:
         mov     bx, dx
@@ -31,13 +73,17 @@ __mspabi_divu:
 .divide:
         div     bx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_remu
 ; r12 % r13 unsigned.
 __mspabi_remu:
         call    __mspabi_divu
         mov     ax, dx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_divi
 ; r12 / r13 signed, truncated toward zero: the quotient in AX, the remainder
 ; (with the dividend's sign) left in DX. IDIV would fault on -32768 / -1,
 ; which must wrap to -32768, and the 8086's IDIV faults on any quotient of
@@ -67,13 +113,17 @@ __mspabi_divi:
         neg     ax
 .quotient_signed:
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_remi
 ; r12 % r13 signed.
 __mspabi_remi:
         call    __mspabi_divi
         mov     ax, dx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_mpyl
 ; r12:r13 * r14:r15, low 32 bits: low * low in full, and the low words of
 ; the two cross products added to its high word; high * high only reaches
 ; bit 32 and above.
@@ -88,7 +138,9 @@ __mspabi_mpyl:
         mul     cx
         add     dx, bx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mulosi4
 ; r12:r13 * r14:r15 signed, low 32 bits, as __mspabi_mpyl gives them; the
 ; third argument, which the caller passes on the stack (at [SP+2] on entry),
 ; points to an int set to 1 when the product does not fit in 32 bits and to
@@ -157,7 +209,9 @@ __mulosi4:
         pop     di
         pop     si
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_divul
 ; r12:r13 / r14:r15 unsigned: the quotient in DX:AX, the remainder left in
 ; CX:BX (high word in CX) for __mspabi_remul.
 __mspabi_divul:
@@ -256,14 +310,18 @@ __mspabi_divul:
         pop     di
         pop     si
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_remul
 ; r12:r13 % r14:r15 unsigned.
 __mspabi_remul:
         call    __mspabi_divul
         mov     ax, bx
         mov     dx, cx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_divli
 ; r12:r13 / r14:r15 signed, truncated toward zero: the quotient in DX:AX,
 ; the remainder (with the dividend's sign) left in CX:BX. The magnitudes go
 ; to __mspabi_divul, which has no sign to overflow: 80000000h / 1 there
@@ -303,14 +361,18 @@ __mspabi_divli:
         sbb     cx, 0
 .remainder_signed:
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_remli
 ; r12:r13 % r14:r15 signed.
 __mspabi_remli:
         call    __mspabi_divli
         mov     ax, bx
         mov     dx, cx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_slll
 ; r12:r13 shifted by r14 (CX). Below 16, each word is shifted by CL and the
 ; bits crossing between them are the other word shifted the other way by
 ; 16 - CL (by 16 when CL is 0, which every x86 takes as leaving 0). From 16
@@ -340,7 +402,9 @@ __mspabi_slll:
         xor     ax, ax
         xor     dx, dx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_srll
 __mspabi_srll:
         cmp     cx, 16
         jae     .from_16
@@ -364,7 +428,9 @@ __mspabi_srll:
         xor     ax, ax
         xor     dx, dx
         ret
+%endif
 
+%ifdef MSP430_CALLS___mspabi_sral
 __mspabi_sral:
         cmp     cx, 16
         jae     .from_16
@@ -386,12 +452,19 @@ __mspabi_sral:
         sub     cl, 16
         sar     ax, cl
         ret
+%endif
 
 ; Where each DIV above stands, ended by 0.
 arithmetic_divide_instructions:
+%ifdef MSP430_CALLS___mspabi_divu
         dw      __mspabi_divu.divide
+%endif
+%ifdef MSP430_CALLS___mspabi_divi
         dw      __mspabi_divi.divide
+%endif
+%ifdef MSP430_CALLS___mspabi_divul
         dw      __mspabi_divul.divide_high
         dw      __mspabi_divul.divide_low
         dw      __mspabi_divul.divide_wide
+%endif
         dw      0

@@ -4,8 +4,17 @@
 
 %include "registers.inc"
 
+; Each is assembled where the translated code calls it, and every one where
+; no list of calls comes first (the tests' wrappers), as in arithmetic.asm.
+%ifndef MSP430_CALLS_LISTED
+%define MSP430_CALLS_memcpy
+%define MSP430_CALLS_memmove
+%define MSP430_CALLS_memset
+%endif
+
 section .text
 
+%ifdef MSP430_CALLS_memcpy
 ; void* memcpy(void* to, const void* from, size_t count)
 memcpy:
 	push si
@@ -16,7 +25,9 @@ memcpy:
 	pop di
 	pop si
 	ret
+%endif
 
+%ifdef MSP430_CALLS_memmove
 ; void* memmove(void* to, const void* from, size_t count): backwards when
 ; the destination starts inside the source.
 memmove:
@@ -40,7 +51,9 @@ memmove:
 	pop di
 	pop si
 	ret
+%endif
 
+%ifdef MSP430_CALLS_memset
 ; void* memset(void* to, int byte, size_t count)
 memset:
 	push di
@@ -51,3 +64,4 @@ memset:
 	mov ax, bx
 	pop di
 	ret
+%endif

@@ -11,9 +11,11 @@ section .text
 %include "start.asm"
 %include "machine.asm"
 %include "handlers.asm"
+; The translated code first names the helpers it calls, which the helpers'
+; files then assemble.
+%include PROGRAM_CODE
 %include "arithmetic.asm"
 %include "memory.asm"
-%include PROGRAM_CODE
 
 ; The end of the code, for the build's check of it.
 section .text

@@ -1,0 +1,25 @@
+// What the module's code calls from outside and which of its functions are
+// used: the hand-written assembly assembles only the helpers the program
+// calls, and a function that nothing reaches from the entry points is left
+// out (llc keeps the run-time helpers whether called or not, since it may
+// call them only after the optimiser has run).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "source.h"
+
+namespace msp430_to_8086 {
+
+// The symbols that the code calls or branches to and the module does not
+// define, by their LLVM names, each once.
+std::vector<std::string> external_calls(const std::vector<Statement>& statements);
+
+// The statements without the functions that no root reaches. Roots are the
+// entry points that the hand-written assembly uses (LLVM names), and every
+// symbol that data names; a run-time helper is a root only where called.
+std::vector<Statement> without_unused_functions(const std::vector<Statement>& statements,
+                                                const std::vector<std::string>& roots);
+
+}  // namespace msp430_to_8086
