@@ -35,6 +35,13 @@ endforeach()
 
 file(GLOB DOS_ASM_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.asm ${DOS_LAYER}/*.inc)
 
+# The console's and the texts' loops run for every character: compiled for
+# speed, they cost few bytes (the measures are in the commit that chose them).
+set(DOS_FAST_SOURCES)
+foreach(file console.cpp text.cpp text_space.cpp)
+  list(APPEND DOS_FAST_SOURCES ${PROJECT_SOURCE_DIR}/src/runtime/${file})
+endforeach()
+
 # quorvane_com(DIRECTORY dir LEVEL level): DIRECTORY/QUORVANE.COM and its
 # map, the C++ built at the optimisation level LEVEL.
 function(quorvane_com)
@@ -45,6 +52,7 @@ function(quorvane_com)
     DIRECTORY ${COM_DIRECTORY}
     LEVEL ${COM_LEVEL}
     SOURCES ${CORE_SOURCES} ${DOS_LAYER_SOURCES}
+    FAST_SOURCES ${DOS_FAST_SOURCES}
     KEEP ${DOS_KEEP})
   add_custom_command(
     OUTPUT ${COM_DIRECTORY}/QUORVANE.COM ${COM_DIRECTORY}/QUORVANE.map

@@ -35,14 +35,16 @@ if(QUORVANE_WERROR)
 endif()
 
 # msp430_to_8086(OUTPUT asm DIRECTORY dir [LEVEL Oz|Os|O1|O2] SOURCES ...
-#                KEEP symbol ...):
+#                [FAST_SOURCES ...] KEEP symbol ...):
 # OUTPUT is the NASM source of the whole module, built in DIRECTORY at
-# LEVEL for both clang and opt (Oz, the product's, when not given). Only the
+# LEVEL for both clang and opt (Oz, the product's, when not given); at Oz,
+# the FAST_SOURCES among the SOURCES are compiled at Os, which their loops
+# repay. Only the
 # KEEP symbols stay visible from outside (the hand-written assembly's entry
 # points), so the optimiser drops what nothing uses and inlines what has one
 # caller.
 function(msp430_to_8086)
-  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY;LEVEL" "SOURCES;KEEP" ${ARGN})
+  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY;LEVEL" "SOURCES;FAST_SOURCES;KEEP" ${ARGN})
   if(NOT ROUTE_LEVEL)
     set(ROUTE_LEVEL Oz)
   endif()
@@ -53,9 +55,13 @@ function(msp430_to_8086)
     string(REPLACE "/" "_" stem ${relative})
     set(raw ${ROUTE_DIRECTORY}/ir/${stem}.raw.ll)
     set(module ${ROUTE_DIRECTORY}/ir/${stem}.ll)
+    set(level ${ROUTE_LEVEL})
+    if(level STREQUAL "Oz" AND source IN_LIST ROUTE_FAST_SOURCES)
+      set(level Os)
+    endif()
     add_custom_command(
       OUTPUT ${module}
-      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -${ROUTE_LEVEL} -emit-llvm -S -MD -MF ${raw}.d
+      COMMAND ${MSP430_CLANG} ${MSP430_CXX_FLAGS} -${level} -emit-llvm -S -MD -MF ${raw}.d
               -MT ${module} -o ${raw} ${source}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${raw} -DOUTPUT=${module} -P
               ${PROJECT_SOURCE_DIR}/cmake/msp430_ir_repair.cmake
@@ -74,7 +80,9 @@ function(msp430_to_8086)
             ${ROUTE_DIRECTORY}/module.ll
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.llc.ll
-    COMMAND ${LLVM_LLC} -o ${assembly} ${ROUTE_DIRECTORY}/module.llc.ll
+    # The basic register allocator spills less on this code than the greedy
+    # one: fewer bytes and instructions (measured in the commit that chose it).
+    COMMAND ${LLVM_LLC} -regalloc=basic -o ${assembly} ${ROUTE_DIRECTORY}/module.llc.ll
     DEPENDS ${modules} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
     COMMENT "Linking and optimising the MSP430 module in ${ROUTE_DIRECTORY}"
     VERBATIM)
