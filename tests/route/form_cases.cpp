@@ -134,7 +134,24 @@ void read_by_jump(Builder& builder, const std::string& condition) {
   builder.result().body += done + ":\n";
 }
 
-enum class Reading { kDead, kStatus, kJump };
+enum class Reading { kDead, kStatus, kJump, kStatusBits };
+
+// Takes one flag or two from the status word as LLVM does, so that only
+// those bits of it are used: the translator makes them in line.
+void read_status_bits(Builder& builder) {
+  static constexpr const char* kExtractions[][3] = {
+      {"and\t#1, ", nullptr, nullptr},    // C
+      {"rra\t", "and\t#1, ", nullptr},    // Z
+      {"rra\t", "rra\t", "and\t#1, "},    // N
+      {"swpb\t", "and\t#1, ", nullptr},   // V
+      {"and\t#3, ", nullptr, nullptr},    // C and Z
+      {"and\t#260, ", nullptr, nullptr},  // N and V
+  };
+  const std::string value = reg(builder.value_register());
+  builder.line("mov\tr2, " + value);
+  for (const char* step : kExtractions[builder.random()() % 6])
+    if (step != nullptr) builder.line(step + value);
+}
 
 // SP as a destination takes an even value near itself, as the MSP430's SP
 // has no bit 0.
@@ -179,6 +196,8 @@ FormCase generic_case(std::mt19937& random, const std::string& name, const Form&
     result.reads_status = true;
   } else if (reading == Reading::kJump) {
     read_by_jump(builder, kConditions[random() % 7]);
+  } else if (reading == Reading::kStatusBits) {
+    read_status_bits(builder);
   }
   return result;
 }
@@ -352,7 +371,8 @@ std::vector<FormCase> form_cases(std::mt19937& random) {
               source_class != msp430_to_8086::kRegisterOperand &&
               source_class != msp430_to_8086::kImmediateOperand)
             continue;
-          for (Reading reading : {Reading::kDead, Reading::kStatus, Reading::kJump})
+          for (Reading reading :
+               {Reading::kDead, Reading::kStatus, Reading::kJump, Reading::kStatusBits})
             cases.push_back(generic_case(random, next_name(), *form, byte, source_class,
                                          destination_class, reading));
         }
@@ -386,7 +406,8 @@ std::vector<FormCase> emulated_cases(std::mt19937& random) {
   for (const std::string& mnemonic : msp430_to_8086::emulated_mnemonics()) {
     for (bool byte : {false, true}) {
       for (unsigned destination_class : kDestinations) {
-        for (Reading reading : {Reading::kDead, Reading::kStatus, Reading::kJump}) {
+        for (Reading reading :
+             {Reading::kDead, Reading::kStatus, Reading::kJump, Reading::kStatusBits}) {
           Builder builder(random, "emulated_" + std::to_string(number++));
           FormCase& result = builder.result();
           result.mnemonic = mnemonic;
@@ -400,6 +421,8 @@ std::vector<FormCase> emulated_cases(std::mt19937& random) {
             result.reads_status = true;
           } else if (reading == Reading::kJump) {
             read_by_jump(builder, kConditions[random() % 7]);
+          } else if (reading == Reading::kStatusBits) {
+            read_status_bits(builder);
           }
           cases.push_back(result);
         }

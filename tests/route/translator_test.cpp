@@ -328,6 +328,25 @@ TEST(TranslatedModule, KeepsWhatTheEntryPointsReach) {
   EXPECT_EQ(output.find("%define MSP430_CALLS_used"), std::string::npos) << output;
 }
 
+// A flag that the code takes alone from the status word is made in line,
+// and reads as the MSP430 sets it.
+TEST(TranslatedModule, MakesAFlagTakenAloneInLine) {
+  const std::string source =
+      "f:\n\tcmp\tr13, r12\n\tmov\tr2, r12\n\trra\tr12\n\tand\t#1, r12\n\tret\n";
+  std::istringstream input(source);
+  EXPECT_EQ(msp430_to_8086::translate(input).find("call msp430_status"), std::string::npos);
+  FlatRunner runner(assembled(source, "zero_in_line"));
+  for (std::uint16_t a : kEdgeWords) {
+    for (std::uint16_t b : kEdgeWords) {
+      route::Registers registers;
+      registers.ax = a;
+      registers.dx = b;
+      EXPECT_EQ(runner.call(FlatRunner::kLoadOffset, registers).registers.ax, a == b ? 1 : 0)
+          << std::hex << a << ", " << b;
+    }
+  }
+}
+
 struct Data {
   const char* name;
   const char* source;

@@ -17,6 +17,38 @@ unsigned status_reader_for(const FlagState& flags) {
   return 0;
 }
 
+std::vector<StatusBit> status_bits(const FlagState& flags, unsigned demanded) {
+  std::vector<StatusBit> bits;
+  if (demanded & 1) {
+    switch (flags.carry) {
+      case Carry::kDirect:
+        bits.push_back({"jnc", 1});
+        break;
+      case Carry::kInverted:
+        bits.push_back({"jc", 1});
+        break;
+      case Carry::kNotZero:
+        bits.push_back({"jz", 1});
+        break;
+      case Carry::kUnknown:
+        return {};
+    }
+  }
+  const struct {
+    unsigned bit;
+    bool known;
+    const char* skip;
+  } kOthers[] = {
+      {2, flags.zero, "jnz"}, {4, flags.negative, "jns"}, {0x100, flags.overflow, "jno"}};
+  for (const auto& other : kOthers) {
+    if ((demanded & other.bit) == 0) continue;
+    if (!other.known) return {};
+    bits.push_back({other.skip, other.bit});
+  }
+  if (bits.size() > 2) return {};
+  return bits;
+}
+
 const char* status_reader_name(unsigned reader) {
   switch (reader) {
     case kStatusDirect:

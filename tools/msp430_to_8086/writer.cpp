@@ -131,11 +131,33 @@ Operand86 Writer::address(const Operand& operand, int step, Width width) {
   return memory_operand(scratch_base(value), offset, width);
 }
 
-// The MSP430 status word in BX, from the 8086 flags and what they mean now.
+// The MSP430 status word in BX, from the 8086 flags and what they mean now:
+// the bits that are used, up to two, in line (MOV, LEA and the jumps keep
+// the flags), or else the whole word from a reader.
 Operand86 Writer::status_word() {
+  if (bx_taken_) refuse("the status word needs BX");
+  const std::vector<StatusBit> bits = status_bits(code_.flags, code_.status_demand);
+  if (!bits.empty() || (code_.status_demand & kStatusBits) == 0) {
+    bx_taken_ = true;
+    emit("mov bx, 0");
+    bool first = true;
+    for (const StatusBit& bit : bits) {
+      const std::string skip = "L@status_" + std::to_string(code_.local_labels++);
+      emit(std::string(bit.skip_when_clear) + " " + skip);
+      if (!first) {
+        emit("lea bx, [bx+" + std::to_string(bit.value) + "]");
+      } else if (bit.value > 0xFF) {
+        emit("mov bh, " + std::to_string(bit.value >> 8));
+      } else {
+        emit("mov bl, " + std::to_string(bit.value));
+      }
+      first = false;
+      code_.lines.push_back(skip + ":");
+    }
+    return register_operand(Reg::kBx);
+  }
   const unsigned reader = status_reader_for(code_.flags);
   if (reader == 0) refuse("the status word is read where the flags do not hold all of it");
-  if (bx_taken_) refuse("the status word needs BX");
   bx_taken_ = true;
   code_.status_readers |= reader;
   emit(std::string("call ") + status_reader_name(reader));

@@ -25,6 +25,11 @@ struct CodeState {
   int holds_one = -1;
   FlagState flags;
   unsigned status_readers = 0;
+  // The bits of the status word that the instruction being translated
+  // reads and that later instructions use (see demanded_bits.h).
+  unsigned status_demand = 0xFFFF;
+  // Labels the writers make, numbered through the output.
+  int local_labels = 0;
 };
 
 // Appends the 8086 form of `instruction`, a core form (see rewrite.h);

@@ -454,7 +454,9 @@ __mspabi_sral:
         ret
 %endif
 
-; Where each DIV above stands, ended by 0.
+; Where each DIV above stands, ended by 0: data, apart from the code, which
+; the build's check of the code disassembles.
+section .rodata
 arithmetic_divide_instructions:
 %ifdef MSP430_CALLS___mspabi_divu
         dw      __mspabi_divu.divide
@@ -468,3 +470,4 @@ arithmetic_divide_instructions:
         dw      __mspabi_divul.divide_wide
 %endif
         dw      0
+section .text
