@@ -66,6 +66,7 @@ struct Step {
   Calls& calls;
   unsigned live_flags;
   unsigned& status_demand;  // where the statement reads the status word
+  unsigned& result_demand;  // of the register the statement writes
   // The destination's value before the statement where the block set it
   // to a number (mov #1, r15; bic r14, r15 takes one bit of r14), or -1.
   long known_destination;
@@ -139,7 +140,9 @@ void step_back(const Step& step, Demand& demand) {
   }
   if (operands.empty() || statement.kind != StatementKind::kInstruction || name[0] == 'j') return;
   const Operand& target = operands.back();
-  const bool into_register = is_register(target) && target.reg >= 4;
+  // CMP and BIT read their destination and write no register.
+  const bool compares = name == "cmp" || name == "bit";
+  const bool into_register = is_register(target) && target.reg >= 4 && !compares;
   const unsigned mask = statement.byte ? 0xFF : kAll;
   // What the result's demanded bits need of the destination's old value
   // (where it is an operand too) and of the source.
@@ -177,6 +180,7 @@ void step_back(const Step& step, Demand& demand) {
     from_source = from_target = kAll;  // cmp, bit: the flags alone
   }
   // Kill the destination's old value, then add what the instruction reads.
+  if (into_register) step.result_demand |= demand[target.reg];
   if (into_register) demand[target.reg] = 0;
   if (operands.size() == 2) demand_source(step, operands[0], from_source & mask, demand);
   if (target_read) demand_source(step, target, from_target & mask, demand);
@@ -262,11 +266,12 @@ Calls calls_of(const std::vector<Statement>& statements) {
 
 }  // namespace
 
-std::vector<unsigned> demanded_status_bits(const std::vector<Statement>& statements,
-                                           const std::vector<unsigned>& live_flags) {
+DemandedBits demanded_bits(const std::vector<Statement>& statements,
+                           const std::vector<unsigned>& live_flags) {
   const std::vector<Block> blocks = blocks_of(statements);
   std::vector<Demand> at_entry(blocks.size(), Demand{});
   std::vector<unsigned> status(statements.size(), 0);
+  std::vector<unsigned> result(statements.size(), 0);
   Calls calls = calls_of(statements);
   for (bool changed = true; changed;) {
     const std::map<std::string, Demand> results_before = calls.results;
@@ -279,15 +284,17 @@ std::vector<unsigned> demanded_status_bits(const std::vector<Statement>& stateme
       for (std::size_t i = block.end; i-- > block.begin;) {
         if (statements[i].kind != StatementKind::kInstruction) continue;
         unsigned read = 0;
+        unsigned used = 0;
         const Statement& statement = statements[i];
         const bool register_target =
             !statement.operands.empty() && is_register(statement.operands.back());
         const long known =
             register_target ? known_value(statements, block.begin, i, statement.operands.back().reg)
                             : -1;
-        step_back({statement, block.function, calls, live_flags[i], read, known}, demand);
-        if ((status[i] | read) != status[i]) {
+        step_back({statement, block.function, calls, live_flags[i], read, used, known}, demand);
+        if ((status[i] | read) != status[i] || (result[i] | used) != result[i]) {
           status[i] |= read;
+          result[i] |= used;
           changed = true;
         }
       }
@@ -301,7 +308,14 @@ std::vector<unsigned> demanded_status_bits(const std::vector<Statement>& stateme
     }
     if (calls.results != results_before) changed = true;
   }
-  return status;
+  // A statement that writes no register keeps every bit it would.
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const Statement& statement = statements[i];
+    if (statement.operands.empty() || !is_register(statement.operands.back()) ||
+        statement.operands.back().reg < 4)
+      result[i] = kAll;
+  }
+  return {status, result};
 }
 
 }  // namespace msp430_to_8086

@@ -233,7 +233,7 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
   check_helper_calls(statements);
   if (roots) statements = without_unused_functions(statements, *roots);
   const std::vector<unsigned> live = live_flags_after(statements);
-  const std::vector<unsigned> status_demand = demanded_status_bits(statements, live);
+  const DemandedBits demanded = demanded_bits(statements, live);
   Output output;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const Statement& statement = statements[i];
@@ -250,7 +250,8 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
       case StatementKind::kInstruction:
         if (output.current != Section::kText)
           throw TranslationError(statement.line, "instruction outside the code");
-        output.code.status_demand = status_demand[i];
+        output.code.status_demand = demanded.status[i];
+        output.code.result_demand = demanded.result[i];
         translate_instruction(statement, live[i], output.code);
         break;
     }

@@ -251,7 +251,7 @@ Operand86 Writer::take_bx() {
 }
 
 void Writer::clear_high_byte(const Operand& operand, const Operand86& written) {
-  if (!byte() || operand.mode != Mode::kRegister) return;
+  if (!byte() || operand.mode != Mode::kRegister || !high_byte_used()) return;
   emit("mov", high_byte(written), immediate_operand("0"));
 }
 
@@ -299,7 +299,7 @@ void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_f
   };
   if (op == "mov") {
     if (!(is_register(from) && from.reg == Reg::kBx)) emit("mov", bl, from);
-    emit("mov", bh, zero);
+    if (high_byte_used()) emit("mov", bh, zero);
     emit("mov", reg, bx);
     return;
   }
@@ -307,7 +307,7 @@ void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_f
     emit("mov", bx, reg);
     run(bl);
     if (writes) {
-      emit("mov", bh, zero);
+      if (high_byte_used()) emit("mov", bh, zero);
       emit("mov", reg, bx);
     }
     return;
@@ -318,7 +318,7 @@ void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_f
   code_.bp_holds_sp = false;
   const Operand86 slot = memory_operand(Reg::kBp, "0", Width::kByte);
   run(slot);
-  if (writes) emit("mov", high_byte(slot), zero);
+  if (writes && high_byte_used()) emit("mov", high_byte(slot), zero);
   emit("pop", reg);
 }
 
@@ -330,7 +330,7 @@ void Writer::unary(const std::string& op, const std::string& count) {
     bx_taken_ = true;
     emit("mov", register_operand(Reg::kBx), reg);
     emit(op + " bl" + count);
-    emit("mov bh, 0");
+    if (high_byte_used()) emit("mov bh, 0");
     emit("mov", reg, register_operand(Reg::kBx));
     return;
   }

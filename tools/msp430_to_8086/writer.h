@@ -28,6 +28,8 @@ struct CodeState {
   // The bits of the status word that the instruction being translated
   // reads and that later instructions use (see demanded_bits.h).
   unsigned status_demand = 0xFFFF;
+  // The bits of the instruction's register result that are used.
+  unsigned result_demand = 0xFFFF;
   // Labels the writers make, numbered through the output.
   int local_labels = 0;
 };
@@ -89,8 +91,10 @@ class Writer {
   // Takes BX for a value before any address is made.
   Operand86 take_bx();
   bool bx_taken() const { return bx_taken_; }
-  // A byte instruction that writes a register clears its high byte.
+  // A byte instruction that writes a register clears its high byte, where
+  // a later instruction reads it.
   void clear_high_byte(const Operand& operand, const Operand86& written);
+  bool high_byte_used() const { return (code_.result_demand & 0xFF00) != 0; }
 
   // ---- Shapes shared by the forms ----
   // op dst, src. `writes`: the destination changes. `keeps_flags`: the
