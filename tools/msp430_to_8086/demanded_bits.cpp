@@ -147,7 +147,9 @@ void step_back(const Step& step, Demand& demand) {
   // What the result's demanded bits need of the destination's old value
   // (where it is an operand too) and of the source.
   unsigned after = into_register ? demand[target.reg] & mask : kAll;
-  if (step.live_flags != 0) after = kAll;
+  // Flags that are read come from every bit of the operands.
+  const Form* form = form_of(statement);
+  if (form != nullptr && (form->writes & step.live_flags) != 0) after = kAll;
   if (name == "push") {
     demand_source(step, operands[0], kAll, demand);
     return;
