@@ -2,9 +2,10 @@
 """Installs the build into a scratch prefix and checks what lands there.
 
 <prefix>/share/quorvane holds QUORVANE.COM (the built one) and QUORVANE.TXT;
-<prefix>/bin/pcsim runs, and runs the QUORVANE.COM installed with it: after
-that file is swapped for a two-instruction program that ends with exit code
-42, pcsim reports exit code 42.
+<prefix>/bin/pcsim is stripped, runs, and runs the QUORVANE.COM installed
+with it: after that file is swapped for a two-instruction program that ends
+with exit code 42, pcsim reports exit code 42; with the file gone, pcsim
+fails with exit code 66 naming where it looked, and runs no other.
 
 Usage: check_install.py [--cmake CMAKE] --build DIR --com QUORVANE.COM --manual QUORVANE.TXT
 Exit code 0: passed, 1: failed.
@@ -12,6 +13,7 @@ Exit code 0: passed, 1: failed.
 
 import argparse
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -37,6 +39,24 @@ def pcsim(prefix, *arguments):
                           text=True, check=False)
 
 
+def debug_sections(path):
+    """The ELF file's sections whose names start with .debug, read from its header."""
+    with open(path, "rb") as file:
+        elf = file.read()
+    if elf[:4] != b"\x7fELF" or elf[4] != 2:
+        return ["(not a 64-bit ELF file)"]
+    section_table, = struct.unpack_from("<Q", elf, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", elf, 0x3A)
+    names_offset, = struct.unpack_from("<Q", elf, section_table + names_index * entry_size + 0x18)
+    found = []
+    for index in range(count):
+        name_at, = struct.unpack_from("<I", elf, section_table + index * entry_size)
+        name = elf[names_offset + name_at:elf.index(b"\0", names_offset + name_at)].decode()
+        if name.startswith(".debug") or name == ".symtab":
+            found.append(name)
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cmake", default="cmake")
@@ -53,7 +73,10 @@ def main():
         check(read(installed_com) == read(options.com), "installed QUORVANE.COM differs")
         check(read(os.path.join(data, "QUORVANE.TXT")) == read(options.manual),
               "installed QUORVANE.TXT differs")
-        check(os.access(os.path.join(prefix, "bin", "pcsim"), os.X_OK), "bin/pcsim missing")
+        installed_pcsim = os.path.join(prefix, "bin", "pcsim")
+        check(os.access(installed_pcsim, os.X_OK), "bin/pcsim missing")
+        left = debug_sections(installed_pcsim)
+        check(not left, f"bin/pcsim is not stripped: {', '.join(left)}")
 
         run = pcsim(prefix, "--chip-date", "04-14", "--chip-time", "12:34:56", "--", "R", "2024")
         check(run.returncode == 0, f"installed pcsim failed: {run.stderr}")
@@ -67,11 +90,18 @@ def main():
         check("exit code: 42" in run.stdout,
               "installed pcsim does not run the QUORVANE.COM installed with it")
 
+        os.remove(installed_com)
+        run = pcsim(prefix)
+        check(run.returncode == 66 and run.stdout == "",
+              f"installed pcsim without its QUORVANE.COM: exit code {run.returncode}, not 66")
+        check(f"cannot read the program file {installed_com}" in run.stderr,
+              f"installed pcsim does not name where it looked: {run.stderr}")
+
     for failure in failures:
         print("FAILED:", failure)
     if failures:
         return 1
-    print("passed: the install holds QUORVANE.COM, QUORVANE.TXT and a pcsim that runs it")
+    print("passed: the install holds QUORVANE.COM, QUORVANE.TXT and a stripped pcsim that runs it")
     return 0
 
 

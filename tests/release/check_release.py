@@ -55,7 +55,7 @@ MESSAGES = [
     "Out of memory",
     "run-time error R6000",
 ]
-EXIT_CODES = [0, 1, 2, 3, 255]
+EXIT_CODES = [0, 1, 2, 3, 4, 255]
 
 failures = []
 
@@ -113,6 +113,8 @@ def check_manual_content(name, text, program):
     for form in ["QUORVANE R 2024", "QUORVANE R", "QUORVANE S", "QUORVANE\n"]:
         check(form in manual, f"{name}: no example '{form.strip()}'")
     check("from the 8088 on" in flowing, f"{name}: does not say that it runs from the 8088 on")
+    check(re.search(r'"module KELDOR" names QUORVANE\'s own module', flowing),
+          f"{name}: does not say what 'module KELDOR' in a report is")
 
 
 def check_version(image, archive, program, manual):

@@ -51,6 +51,11 @@ struct Sample {
   void (*native)();
 };
 
+// The case's name stands for it in test names and messages.
+void PrintTo(const Sample& given, std::ostream* out) {
+  *out << given.name;
+}
+
 constexpr Sample kSamples[] = {
     {"sample_bytes", sample_bytes},
     {"sample_byte_arrays", sample_byte_arrays},
@@ -216,6 +221,11 @@ struct StatusCase {
   std::uint16_t (*expected)(std::uint16_t r12, std::uint16_t r13);
 };
 
+// The case's name stands for it in test names and messages.
+void PrintTo(const StatusCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
 std::uint16_t status_word(bool carry, std::uint16_t result, bool overflow) {
   return static_cast<std::uint16_t>(carry | (result == 0) << 1 | (result >> 15) << 2 |
                                     overflow << 8);
@@ -353,6 +363,11 @@ struct Data {
   const char* expected;  // a line of the output
 };
 
+// The case's name stands for it in test names and messages.
+void PrintTo(const Data& given, std::ostream* out) {
+  *out << given.name;
+}
+
 // LLVM's data directives as NASM's, in every section they appear in.
 constexpr Data kData[] = {
     {"hexadecimal_long", "\t.section\t.rodata\nf:\n\t.long\t0x3f800000\n", "\tdd 0x3f800000"},
@@ -385,6 +400,11 @@ struct Refused {
   int line;             // the line the error must name
   const char* message;  // a part of the error's text
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const Refused& given, std::ostream* out) {
+  *out << given.name;
+}
 
 // Forms outside what the translator knows stop it, naming the line.
 constexpr Refused kRefused[] = {

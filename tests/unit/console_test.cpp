@@ -138,6 +138,11 @@ struct FitCase {
   std::string stream;               // what the same steps write to a file
 };
 
+// The case's name stands for it in test names and messages.
+void PrintTo(const FitCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
 const std::string x78 = repeated('x', 78);
 const std::string x79 = repeated('x', 79);
 const std::string x80 = repeated('x', 80);
@@ -352,6 +357,11 @@ struct ModeCase {
   std::uint8_t mode_after;
 };
 
+// The case's name stands for it in test names and messages.
+void PrintTo(const ModeCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
 class ScreenMode : public Console, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ScreenMode, IsKeptOrReplacedAtTheFirstOutput) {
@@ -527,6 +537,11 @@ struct ControlCase {
   std::vector<std::string> screen;  // rows 0 to 3 of a screen whose rows read "row n"
   Position cursor;
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const ControlCase& given, std::ostream* out) {
+  *out << given.name;
+}
 
 std::vector<ControlCase> control_cases() {
   return {

@@ -3,6 +3,7 @@
 // the real QUORVANE.COM on the emulated engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,67 @@ const UsageCase kUsageErrors[] = {
      {"--adapter", "hercules"},
      "--adapter hercules: not one of mda, cga, ega, vga"},
     {"value_missing", {"--dos-date"}, "--dos-date: 1 required MM-DD-YYYY missing"},
+    // Dates and times in another form.
+    {"dos_date_year_first",
+     {"--dos-date", "2024-04-14"},
+     "--dos-date 2024-04-14: not in the form MM-DD-YYYY"},
+    {"dos_date_two_digit_year",
+     {"--dos-date", "04-14-24"},
+     "--dos-date 04-14-24: not in the form MM-DD-YYYY"},
+    {"dos_time_three_digit_hours",
+     {"--dos-time", "123:00:00"},
+     "--dos-time 123:00:00: not in the form HH:MM:SS.hh"},
+    {"chip_date_with_a_year",
+     {"--chip-date", "04-14-1990"},
+     "--chip-date 04-14-1990: not in the form MM-DD"},
+    {"chip_time_of_letters",
+     {"--chip-time", "12:3a:00"},
+     "--chip-time 12:3a:00: not in the form HH:MM:SS"},
+    // Screens that the adapter does not offer.
+    {"mda_mode_3",
+     {"--adapter", "mda", "--mode", "3"},
+     "--adapter mda --mode 3: the MDA offers text mode 7"},
+    {"mda_mode_0",
+     {"--adapter", "mda", "--mode", "0"},
+     "--adapter mda --mode 0: the MDA offers text mode 7"},
+    {"cga_mode_7",
+     {"--mode", "7", "--adapter", "cga"},
+     "--adapter cga --mode 7: the CGA offers text modes 0, 1, 2 or 3"},
+    {"graphics_mode_13",
+     {"--mode", "13"},
+     "--mode 13: the VGA (the default adapter) offers text modes 0, 1, 2, 3 or 7"},
+    {"graphics_mode_4",
+     {"--mode", "4"},
+     "--mode 4: the VGA (the default adapter) offers text modes 0, 1, 2, 3 or 7"},
+    {"vga_rows_30",
+     {"--rows", "30"},
+     "--rows 30: the VGA (the default adapter) offers 25, 43 or 50 rows in mode 3"},
+    {"cga_rows_43",
+     {"--adapter", "cga", "--rows", "43"},
+     "--adapter cga --rows 43: the CGA offers 25 rows in mode 3"},
+    {"ega_rows_50",
+     {"--adapter", "ega", "--rows", "50"},
+     "--adapter ega --rows 50: the EGA offers 25 or 43 rows in mode 3"},
+    {"cursor_below_the_screen",
+     {"--cursor", "30,0"},
+     "--cursor 30,0: outside the screen of 25 rows and 80 columns (rows 0 to 24, columns 0 to "
+     "79)"},
+    {"cursor_past_forty_columns",
+     {"--mode", "1", "--cursor", "0,40"},
+     "--cursor 0,40: outside the screen of 25 rows and 40 columns (rows 0 to 24, columns 0 to "
+     "39)"},
+    // Options that would have no effect.
+    {"font_without_picture",
+     {"--font", "/usr/share/consolefonts/default8x16.psf.gz"},
+     "--font gives the picture's glyphs, and no picture is asked for (--png FILE)"},
+    {"disk_space_on_the_console",
+     {"--disk-space", "100"},
+     "--disk-space is the room on the disk of redirected output, and standard output is not a "
+     "file (--stdout file)"},
+    {"disk_space_on_a_printer",
+     {"--stdout", "printer", "--disk-space", "100"},
+     "--disk-space is the room on the disk of redirected output, and standard output is not a "
+     "file (--stdout file)"},
     // Words that are no option, options that do not apply.
     {"argument_without_dashes",
      {"--chip-date", "04-14", "R", "2024"},
@@ -174,6 +236,31 @@ const RunCase kRuns[] = {
      "DOS clock: 02-29-2024 23:59:59.50",
      ""},
     {"help", {"--help"}, 0, "usage: pcsim [OPTIONS] [-- ARGUMENT...]", ""},
+    // The end state's first line names the engine, and the emulated CPU.
+    {"emulated_8086_named", {}, 0, "\n---- end of run (engine: emulated, cpu: 8086) ----\n", ""},
+    {"emulated_386_named",
+     {"--cpu", "386"},
+     0,
+     "---- end of run (engine: emulated, cpu: 386) ----",
+     ""},
+    {"native_named", {"--engine", "native"}, 0, "\n---- end of run (engine: native) ----\n", ""},
+    {"failed_run_names_its_engine",
+     {"--steps", "1000"},
+     pcsim::kRunFailed,
+     "---- the run failed here (engine: emulated, cpu: 8086) ----",
+     "step limit"},
+    // Options after -- are the program's argument; the run goes on.
+    {"option_after_the_dashes_warns",
+     {"--chip-date", "04-14", "--", "--rows"},
+     0,
+     "exit code: 0",
+     "pcsim: warning: '--rows' after -- goes to the program as part of its argument; pcsim's "
+     "options go before --\n"},
+    {"option_with_value_after_the_dashes_warns",
+     {"--", "R", "--chip-date=04-14"},
+     1,
+     "Wrong expression(",
+     "'--chip-date=04-14' after -- goes to the program"},
     // pcsim's failures; a failed run shows the screen so far first.
     {"key_never_comes",
      {"--strict-keys", "--", "R", "1979"},
@@ -181,22 +268,33 @@ const RunCase kRuns[] = {
      kPrompt,
      "waits for a key that never comes"},
     {"step_limit", {"--steps", "1000"}, pcsim::kRunFailed, "instructions: 1001", "step limit"},
-    {"com_file_missing", {"--com", kNoDirectory}, pcsim::kCannotRead, "", "cannot read"},
+    {"com_file_missing",
+     {"--com", kNoDirectory},
+     pcsim::kCannotRead,
+     "",
+     "cannot read the program file /nonexistent-directory/file (build it, give --com FILE, or "
+     "run --engine native)"},
     {"font_missing",
      {"--png", kNoDirectory, "--font", kNoDirectory},
      pcsim::kCannotRead,
      "",
      "cannot read"},
+    // Outputs are checked before the run: none runs for nothing.
     {"picture_unwritable",
      {"--png", kNoDirectory},
      pcsim::kCannotWrite,
-     "exit code: 0",
+     "",
      "cannot write the picture"},
     {"profile_unwritable",
      {"--profile", kNoDirectory},
      pcsim::kCannotWrite,
-     "exit code: 0",
+     "",
      "cannot write the profile"},
+    {"picture_into_a_folder",
+     {"--png", "/tmp"},
+     pcsim::kCannotWrite,
+     "",
+     "cannot write the picture"},
 };
 
 class RunTest : public testing::TestWithParam<RunCase> {};
@@ -251,6 +349,17 @@ struct VersionCase {
   int minor;
 };
 
+// "text_2_1" for 2.1.
+std::string case_name(const VersionCase& version) {
+  std::string name = std::string("text_") + version.text;
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+}
+
+void PrintTo(const VersionCase& version, std::ostream* out) {
+  *out << case_name(version);
+}
+
 class DosVersionTest : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(DosVersionTest, ReadsAsDosWritesIt) {
@@ -264,7 +373,8 @@ TEST_P(DosVersionTest, ReadsAsDosWritesIt) {
 INSTANTIATE_TEST_SUITE_P(Texts, DosVersionTest,
                          testing::Values(VersionCase{"2.1", 2, 10}, VersionCase{"3.3", 3, 30},
                                          VersionCase{"2.01", 2, 1}, VersionCase{"3.30", 3, 30},
-                                         VersionCase{"10.0", 10, 0}));
+                                         VersionCase{"10.0", 10, 0}),
+                         [](const auto& info) { return case_name(info.param); });
 
 TEST(ChipOptions, RawRegistersComeAfterTheDateAndTime) {
   const pcsim::CommandLine line =
@@ -309,6 +419,18 @@ struct CpuOptionCase {
   pcsim::Cpu cpu;
 };
 
+// "cpu_8086_then_386": the values in the order given.
+std::string case_name(const CpuOptionCase& option) {
+  std::string name;
+  for (std::size_t i = 1; i < option.arguments.size(); i += 2)
+    name += (name.empty() ? "cpu_" : "_then_") + option.arguments[i];
+  return name;
+}
+
+void PrintTo(const CpuOptionCase& option, std::ostream* out) {
+  *out << case_name(option);
+}
+
 class CpuOptionTest : public testing::TestWithParam<CpuOptionCase> {};
 
 TEST_P(CpuOptionTest, ChoosesTheEmulatedCpuTheLastOneGiven) {
@@ -323,7 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, CpuOptionTest,
     testing::Values(CpuOptionCase{{"--cpu", "386"}, pcsim::Cpu::i386},
                     CpuOptionCase{{"--cpu", "8086", "--cpu", "386"}, pcsim::Cpu::i386},
-                    CpuOptionCase{{"--cpu", "386", "--cpu", "8086"}, pcsim::Cpu::i8086}));
+                    CpuOptionCase{{"--cpu", "386", "--cpu", "8086"}, pcsim::Cpu::i8086}),
+    [](const auto& info) { return case_name(info.param); });
 
 TEST(CpuOption, HelpListsItWithItsDefault) {
   const std::string expected = "--cpu 8086|386";

@@ -34,9 +34,13 @@ pcsim::ScreenPicture drawn_again(const DocPicture& doc, const pcsim::Font& font)
 }
 
 TEST(PngDocs, TheReadmePicturesShowTheBuiltProgram) {
-  if (!std::filesystem::exists(pcsim::kDefaultFontPath))
-    GTEST_SKIP() << pcsim::kDefaultFontPath << " is missing (Debian package console-data)";
-  const pcsim::Font font = pcsim::load_psf_font(pcsim::kDefaultFontPath);
+  sim::Machine switched_on;
+  sim::power_on(switched_on);
+  const char* const font_path =
+      pcsim::display_font_path(pcsim::text_display(switched_on).cell_height);
+  if (!std::filesystem::exists(font_path))
+    GTEST_SKIP() << font_path << " is missing (Debian package console-data)";
+  const pcsim::Font font = pcsim::load_psf_font(font_path);
   const DocPicture docs[] = {{"default-run.png", ""}, {"r-2024.png", "R 2024"}};
   for (const DocPicture& doc : docs) {
     SCOPED_TRACE(std::string("docs/") + doc.file +

@@ -65,16 +65,23 @@ void set_cursor_shape(sim::Machine& machine, std::uint16_t shape) {
   sim::interrupt(machine, 0x10, r);
 }
 
+// Whether a dot of a cell of `cell_dots` columns is the glyph's: past the
+// font's 8 columns only the line graphics C0h-DFh repeat their eighth.
+bool glyph_dot(const pcsim::Font& font, std::uint8_t character, int y, int x) {
+  if (x < font.width) return font.dot(character, y, x);
+  return character >= 0xC0 && character <= 0xDF && font.dot(character, y, font.width - 1);
+}
+
 // Every pixel of a cell: the glyph's dots in `lit`, the rest in `unlit`;
 // `extra_rows` are the cell's rows lit across (cursor or underline).
 void expect_cell(const pcsim::ScreenPicture& picture, const pcsim::Font& font, int row, int column,
                  std::uint8_t character, Rgb lit, Rgb unlit,
-                 const std::vector<int>& extra_rows = {}, int dot_width = 1) {
-  const int cell_width = font.width * dot_width;
+                 const std::vector<int>& extra_rows = {}, int cell_dots = 8, int dot_width = 1) {
+  const int cell_width = cell_dots * dot_width;
   for (int y = 0; y < font.height; ++y) {
     const bool lit_across = std::find(extra_rows.begin(), extra_rows.end(), y) != extra_rows.end();
     for (int x = 0; x < cell_width; ++x) {
-      const bool dot = lit_across || font.dot(character, y, x / dot_width);
+      const bool dot = lit_across || glyph_dot(font, character, y, x / dot_width);
       ASSERT_EQ(picture.at(column * cell_width + x, row * font.height + y), dot ? lit : unlit)
           << "cell " << row << "," << column << " dot " << x << "," << y;
     }
@@ -82,15 +89,15 @@ void expect_cell(const pcsim::ScreenPicture& picture, const pcsim::Font& font, i
 }
 
 TEST(PngScreen, TheColourModesShowEachCellsGlyphInItsAttributesColours) {
-  const pcsim::Font font = counting_font(8);
-  sim::Machine machine = machine_in_mode(3);
+  const pcsim::Font font = counting_font(14);
+  sim::Machine machine = machine_in_mode(3, sim::Adapter::ega);
   set_cursor_shape(machine, 0x2000);
   put_cell(machine, 0, 0, 'A', 0x1E);    // yellow on blue
   put_cell(machine, 3, 79, 0xC9, 0x46);  // brown on red
   put_cell(machine, 24, 5, 'z', 0xCE);   // blinking: drawn in its visible phase
   const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
   ASSERT_EQ(picture.width, 640);
-  ASSERT_EQ(picture.height, 200);
+  ASSERT_EQ(picture.height, 350);
   expect_cell(picture, font, 0, 0, 'A', kYellow, kBlue);
   expect_cell(picture, font, 3, 79, 0xC9, kBrown, kRed);
   expect_cell(picture, font, 24, 5, 'z', kYellow, kRed);
@@ -99,26 +106,88 @@ TEST(PngScreen, TheColourModesShowEachCellsGlyphInItsAttributesColours) {
 
 TEST(PngScreen, FortyColumnModesDrawEachDotTwiceAsWide) {
   const pcsim::Font font = counting_font(8);
-  sim::Machine machine = machine_in_mode(1);
+  sim::Machine machine = machine_in_mode(1, sim::Adapter::cga);
   set_cursor_shape(machine, 0x2000);
   put_cell(machine, 2, 39, 'Q', 0x07);
   const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
   ASSERT_EQ(picture.width, 640);
-  expect_cell(picture, font, 2, 39, 'Q', kGrey, kBlack, {}, 2);
+  expect_cell(picture, font, 2, 39, 'Q', kGrey, kBlack, {}, 8, 2);
 }
 
-TEST(PngScreen, TheScreenHasAsManyRowsAsTheModeKeeps) {
-  const pcsim::Font font = counting_font(8);
-  for (std::uint8_t rows : {25, 43, 50}) {
-    const sim::Machine machine = machine_in_mode(3, sim::Adapter::vga, rows);
-    EXPECT_EQ(pcsim::draw_text_screen(machine, font).height, rows * 8);
+struct DisplayCase {
+  const char* what;
+  sim::Adapter adapter;
+  std::uint8_t mode;
+  std::uint8_t rows;
+  int cell_width, cell_height, width, height;
+};
+
+// Each adapter's own raster: its cells' dots and lines, its scan lines.
+TEST(PngScreen, EachAdapterShowsItsOwnCellsAndScanLines) {
+  const DisplayCase cases[] = {
+      {"MDA", sim::Adapter::mda, 7, 25, 9, 14, 720, 350},
+      {"CGA", sim::Adapter::cga, 3, 25, 8, 8, 640, 200},
+      {"CGA, 40 columns", sim::Adapter::cga, 1, 25, 8, 8, 640, 200},
+      {"EGA", sim::Adapter::ega, 3, 25, 8, 14, 640, 350},
+      {"EGA, 43 rows", sim::Adapter::ega, 3, 43, 8, 8, 640, 350},
+      {"EGA, mode 7", sim::Adapter::ega, 7, 25, 9, 14, 720, 350},
+      {"VGA", sim::Adapter::vga, 3, 25, 9, 16, 720, 400},
+      {"VGA, 40 columns", sim::Adapter::vga, 0, 25, 9, 16, 720, 400},
+      {"VGA, 43 rows", sim::Adapter::vga, 3, 43, 9, 8, 720, 350},
+      {"VGA, 50 rows", sim::Adapter::vga, 3, 50, 9, 8, 720, 400},
+      {"VGA, mode 7", sim::Adapter::vga, 7, 25, 9, 16, 720, 400},
+  };
+  for (const DisplayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sim::Machine machine = machine_in_mode(c.mode, c.adapter, c.rows);
+    const pcsim::TextDisplay display = pcsim::text_display(machine);
+    EXPECT_EQ(display.cell_width, c.cell_width);
+    EXPECT_EQ(display.cell_height, c.cell_height);
+    const pcsim::ScreenPicture picture =
+        pcsim::draw_text_screen(machine, counting_font(c.cell_height));
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
   }
 }
 
-// Mode 7 on a monochrome display: 16 rows a cell, so the underline stands
-// in row 13.
-TEST(PngScreen, Mode7ShowsNormalIntenseUnderlinedReverseAndHiddenCells) {
+// The VGA's 43 rows of 8 lines leave 6 of its 350 below them, black.
+TEST(PngScreen, ScanLinesBelowTheLastRowStayBlack) {
+  const pcsim::Font font = counting_font(8);
+  sim::Machine machine = machine_in_mode(3, sim::Adapter::vga, 43);
+  for (int column = 0; column < 80; ++column) put_cell(machine, 42, column, 0xDB, 0x7F);
+  const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
+  for (int y = 43 * 8; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) ASSERT_EQ(picture.at(x, y), kBlack) << x << "," << y;
+  }
+}
+
+TEST(PngScreen, AFontOfAnotherHeightMakesTheRowsItsOwnHeight) {
+  const sim::Machine machine = machine_in_mode(3, sim::Adapter::vga);
+  const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, counting_font(8));
+  EXPECT_EQ(picture.width, 720);
+  EXPECT_EQ(picture.height, 25 * 8);
+}
+
+// In 9-dot cells the ninth column repeats the eighth for the line graphics
+// C0h-DFh only, so that their lines join; every other glyph leaves it blank.
+TEST(PngScreen, NineDotCellsRepeatTheEighthColumnForLineGraphics) {
   const pcsim::Font font = counting_font(16);
+  sim::Machine machine = machine_in_mode(3, sim::Adapter::vga);
+  set_cursor_shape(machine, 0x2000);
+  const std::uint8_t characters[] = {'A', 0xB3, 0xBF, 0xC0, 0xC4, 0xDA, 0xDF, 0xE0, 0xFF};
+  for (std::size_t i = 0; i < std::size(characters); ++i)
+    put_cell(machine, 0, int(i), characters[i], 0x07);
+  const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
+  for (std::size_t i = 0; i < std::size(characters); ++i) {
+    SCOPED_TRACE(int(characters[i]));
+    expect_cell(picture, font, 0, int(i), characters[i], kGrey, kBlack, {}, 9);
+  }
+}
+
+// Mode 7: the underline stands on line 13 of the cell, the last of the
+// MDA's 14.
+TEST(PngScreen, Mode7ShowsNormalIntenseUnderlinedReverseAndHiddenCells) {
+  const pcsim::Font font = counting_font(14);
   sim::Machine machine = machine_in_mode(7, sim::Adapter::mda);
   set_cursor_shape(machine, 0x2000);
   const struct {
@@ -133,12 +202,12 @@ TEST(PngScreen, Mode7ShowsNormalIntenseUnderlinedReverseAndHiddenCells) {
   for (std::size_t i = 0; i < std::size(cells); ++i)
     put_cell(machine, 1, int(i), 'M', cells[i].attribute);
   const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
-  ASSERT_EQ(picture.width, 640);
-  ASSERT_EQ(picture.height, 400);
+  ASSERT_EQ(picture.width, 720);
+  ASSERT_EQ(picture.height, 350);
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     SCOPED_TRACE(cells[i].attribute);
     expect_cell(picture, font, 1, int(i), 'M', cells[i].lit, cells[i].unlit,
-                cells[i].underlined ? std::vector<int>{13} : std::vector<int>{});
+                cells[i].underlined ? std::vector<int>{13} : std::vector<int>{}, 9);
   }
 }
 
@@ -173,7 +242,8 @@ TEST(PngScreen, TheCursorTakesItsShapesLinesInTheForegroundColour) {
     const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
     const Rgb lit = c.mode == 7 ? kWhite : kYellow;
     const Rgb unlit = c.mode == 7 ? kBlack : Rgb{0x00, 0xAA, 0x00};
-    expect_cell(picture, font, 4, 7, 0, lit, unlit, c.rows);
+    expect_cell(picture, font, 4, 7, 0, lit, unlit, c.rows,
+                pcsim::text_display(machine).cell_width);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pcsim/png_screen.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -226,6 +228,24 @@ TEST(PsfFont, TheSystemFontIsTheVgaCodePage437Font) {
   const std::vector<std::uint8_t> full_block(16, 0xFF);
   EXPECT_EQ(rows_of(font, 0xDB), full_block);
   EXPECT_EQ(rows_of(font, 0x00), std::vector<std::uint8_t>(16, 0x00));
+}
+
+// The fonts of the adapters' cells, 8 dots wide as the character
+// generators are, each as high as its cells.
+TEST(PsfFont, EachCellHeightHasAFontOfThatHeight) {
+  for (int height : {8, 14, 16}) {
+    SCOPED_TRACE(height);
+    const char* const path = pcsim::display_font_path(height);
+    ASSERT_NE(path, nullptr);
+    if (!std::filesystem::exists(path))
+      GTEST_SKIP() << path << " is missing (Debian packages console-data, console-setup-linux)";
+    const pcsim::Font font = pcsim::load_psf_font(path);
+    EXPECT_EQ(font.width, 8);
+    EXPECT_EQ(font.height, height);
+    EXPECT_NE(rows_of(font, 'A'), std::vector<std::uint8_t>(height, 0x00));
+    EXPECT_EQ(rows_of(font, 0xDB), std::vector<std::uint8_t>(height, 0xFF));
+  }
+  EXPECT_EQ(pcsim::display_font_path(12), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "pcsim/command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -14,18 +17,78 @@
 namespace pcsim {
 namespace {
 
+// A failure before the run, with the exit code it gives.
+struct Refusal : std::runtime_error {
+  Refusal(ExitCode refused_with, const std::string& what)
+      : std::runtime_error(what), code(refused_with) {}
+  ExitCode code;
+};
+
+// The picture's font: the one --font names, else the display's own.
+std::string font_path_for(const Options& options, const sim::Machine& machine) {
+  if (!options.font_path.empty()) return options.font_path;
+  const int height = text_display(machine).cell_height;
+  const char* path = display_font_path(height);
+  if (!path)
+    throw Refusal(kCannotRead, "no console font for cells " + std::to_string(height) +
+                                   " lines high; give one with --font");
+  return path;
+}
+
+Font load_font(const std::string& path) {
+  try {
+    return load_psf_font(path);
+  } catch (const std::runtime_error& bad) {
+    throw Refusal(kCannotRead, bad.what());
+  }
+}
+
+// Whether a file can be written there: it is a writable file, or it is
+// not there and its folder takes new files. Nothing is created.
+bool can_write(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file(path);
+  if (std::filesystem::exists(file, error))
+    return !std::filesystem::is_directory(file, error) && access(path.c_str(), W_OK) == 0;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The outputs are checked before the run, so that a run is never lost to
+// an output that could not take it.
+void check_outputs(const Options& options, std::ostream& out) {
+  if (!out.good()) throw Refusal(kCannotWrite, "cannot write the report on standard output");
+  if (!options.png_path.empty() && !can_write(options.png_path))
+    throw Refusal(kCannotWrite, "cannot write the picture " + options.png_path);
+  if (options.emulation.profile && !can_write(options.profile_path))
+    throw Refusal(kCannotWrite, "cannot write the profile " + options.profile_path);
+}
+
 struct Inputs {
   std::optional<Font> font;
   std::vector<std::uint8_t> com_image;
 };
 
 // The files a run needs, read before it, so that a missing one costs no run.
-// Throws std::runtime_error naming the file.
-Inputs read_inputs(const Options& options) {
+Inputs read_inputs(const Options& options, const sim::Machine& machine) {
   Inputs inputs;
-  if (!options.png_path.empty()) inputs.font = load_psf_font(options.font_path);
-  if (options.engine == EngineKind::emulated) inputs.com_image = read_com_file(options.com_path);
+  if (!options.png_path.empty()) inputs.font = load_font(font_path_for(options, machine));
+  if (options.engine == EngineKind::emulated) {
+    try {
+      inputs.com_image = read_com_file(options.com_path);
+    } catch (const std::runtime_error& bad) {
+      throw Refusal(kCannotRead, std::string(bad.what()) +
+                                     " (build it, give --com FILE, or run --engine native)");
+    }
+  }
   return inputs;
+}
+
+// A program that changed the display's font height (a mode set anew) gets
+// the display's own font for the picture, unless --font chose one.
+Font font_after_the_run(const Options& options, const sim::Machine& machine, Font font) {
+  if (!options.font_path.empty() || font.height == text_display(machine).cell_height) return font;
+  return load_font(font_path_for(options, machine));
 }
 
 // The profile and the picture, also of a failed run; false once `err` has
@@ -35,7 +98,9 @@ bool write_outputs(const Options& options, const sim::Machine& machine, const Ru
   try {
     if (outcome.stats && options.emulation.profile)
       write_profile(options.profile_path, *outcome.stats);
-    if (font) write_png_file(options.png_path, draw_text_screen(machine, *font));
+    if (font)
+      write_png_file(options.png_path,
+                     draw_text_screen(machine, font_after_the_run(options, machine, *font)));
   } catch (const std::runtime_error& bad) {
     err << "pcsim: " << bad.what() << "\n";
     return false;
@@ -45,15 +110,19 @@ bool write_outputs(const Options& options, const sim::Machine& machine, const Ru
 
 // However the run ends, the screen and the end state come first.
 int run_and_report(const Options& options, std::ostream& out, std::ostream& err) {
+  sim::Machine machine;
   Inputs inputs;
   try {
-    inputs = read_inputs(options);
-  } catch (const std::runtime_error& bad) {
-    err << "pcsim: " << bad.what() << "\n";
-    return kCannotRead;
+    set_up_machine(machine, options);
+    inputs = read_inputs(options, machine);
+    check_outputs(options, out);
+  } catch (const Refusal& refusal) {
+    err << "pcsim: " << refusal.what() << "\n";
+    return refusal.code;
+  } catch (const sim::Failure& failure) {
+    err << "pcsim: the machine cannot be set up: " << failure.what() << "\n";
+    return kRunFailed;
   }
-  sim::Machine machine;
-  set_up_machine(machine, options);
   const RunOutcome outcome = run_program(machine, options, inputs.com_image);
   print_screen(out, machine);
   print_end_state(out, machine, options, outcome);
@@ -83,6 +152,7 @@ int run_command(int argc, const char* const* argv, std::ostream& out, std::ostre
     case Request::run:
       break;
   }
+  for (const std::string& warning : line.warnings) err << "pcsim: warning: " << warning << "\n";
   return run_and_report(line.options, out, err);
 }
 

@@ -8,7 +8,7 @@
 namespace pcsim {
 
 // pcsim's own failures, apart from the program's exit codes (QUORVANE's are
-// 0 to 3 and 255); the values of BSD's sysexits.h.
+// 0 to 4 and 255); the values of BSD's sysexits.h.
 enum ExitCode : int {
   kUsageError = 64,   // an unknown option, a value out of form or range
   kCannotRead = 66,   // the .COM file or the font

@@ -1,4 +1,5 @@
 // The .COM file that the emulated engine runs.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,15 +12,18 @@ std::string built_com_path() {
   return QUORVANE_BUILT_COM;
 }
 
+// A pcsim inside the build tree runs the build's program; any other, the
+// installed one, runs the program installed beside it and nothing else, so
+// that a copy never runs a build tree's program by chance.
 std::string default_com_path() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path installed =
-        executable.parent_path().parent_path() / QUORVANE_INSTALLED_COM;
-    if (std::filesystem::is_regular_file(installed, error)) return installed.string();
-  }
-  return built_com_path();
+  if (error) return built_com_path();
+  const std::filesystem::path build_tree = QUORVANE_BUILD_TREE;
+  const auto [tree_end, unused] =
+      std::mismatch(build_tree.begin(), build_tree.end(), executable.begin(), executable.end());
+  if (tree_end == build_tree.end()) return built_com_path();
+  return (executable.parent_path().parent_path() / QUORVANE_INSTALLED_COM).string();
 }
 
 std::vector<std::uint8_t> read_com_file(const std::string& path) {

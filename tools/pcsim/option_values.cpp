@@ -23,9 +23,8 @@ std::string number_text(long value, int base) {
   return text;
 }
 
-// Splits "a<separator>b..." into exactly `count` pieces.
-std::vector<std::string> pieces(const std::string& text, char separator, std::size_t count,
-                                const char* form) {
+// Splits "a<separator>b..." at each separator.
+std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> result;
   std::size_t start = 0;
   for (std::size_t end = text.find(separator); end != std::string::npos;
@@ -34,8 +33,37 @@ std::vector<std::string> pieces(const std::string& text, char separator, std::si
     start = end + 1;
   }
   result.push_back(text.substr(start));
+  return result;
+}
+
+// Splits "a<separator>b..." into exactly `count` pieces.
+std::vector<std::string> pieces(const std::string& text, char separator, std::size_t count,
+                                const char* form) {
+  std::vector<std::string> result = split(text, separator);
   if (result.size() != count) throw BadValue(std::string("not in the form ") + form);
   return result;
+}
+
+// Splits a date or a time into its numbers, each as many digits as the
+// form's letters at most (the year exactly four), so that a date in
+// another order ("2024-04-14") is refused as out of form, not as a month
+// out of range.
+// `shown` is the form that a refusal names.
+std::vector<std::string> clock_pieces(const std::string& text, char separator, const char* form,
+                                      const char* shown) {
+  const std::vector<std::string> letters = split(form, separator);
+  const std::vector<std::string> numbers = pieces(text, separator, letters.size(), shown);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::string& number = numbers[i];
+    const std::size_t most = letters[i].size();
+    const bool year = letters[i] == "YYYY";
+    const bool digits = std::all_of(number.begin(), number.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c));
+    });
+    if (!digits || number.empty() || number.size() > most || (year && number.size() != most))
+      throw BadValue(std::string("not in the form ") + shown);
+  }
+  return numbers;
 }
 
 // A number within a value of several: the reason names the field.
@@ -73,13 +101,13 @@ long read_number(const std::string& text, int base, long lowest, long highest) {
 }
 
 std::vector<RegisterValue> read_chip_date(const std::string& text) {
-  const std::vector<std::string> f = pieces(text, '-', 2, "MM-DD");
+  const std::vector<std::string> f = clock_pieces(text, '-', "MM-DD", "MM-DD");
   return {{mc146818::kMonth, bcd(field(f[0], "month", 1, 12))},
           {mc146818::kDayOfMonth, bcd(field(f[1], "day", 1, 31))}};
 }
 
 std::vector<RegisterValue> read_chip_time(const std::string& text) {
-  const std::vector<std::string> f = pieces(text, ':', 3, "HH:MM:SS");
+  const std::vector<std::string> f = clock_pieces(text, ':', "HH:MM:SS", "HH:MM:SS");
   return {{mc146818::kHours, bcd(field(f[0], "hours", 0, 23))},
           {mc146818::kMinutes, bcd(field(f[1], "minutes", 0, 59))},
           {mc146818::kSeconds, bcd(field(f[2], "seconds", 0, 59))}};
@@ -92,7 +120,7 @@ RegisterValue read_chip_register(const std::string& text) {
 }
 
 sim::Date read_dos_date(const std::string& text) {
-  const std::vector<std::string> f = pieces(text, '-', 3, "MM-DD-YYYY");
+  const std::vector<std::string> f = clock_pieces(text, '-', "MM-DD-YYYY", "MM-DD-YYYY");
   const auto month = static_cast<std::uint8_t>(field(f[0], "month", 1, 12));
   const auto year = static_cast<std::uint16_t>(field(f[2], "year", 1980, 2099));
   const long last = last_day(year, month);
@@ -105,7 +133,8 @@ sim::Date read_dos_date(const std::string& text) {
 
 sim::Time read_dos_time(const std::string& text) {
   const std::size_t dot = text.find('.');
-  const std::vector<std::string> f = pieces(text.substr(0, dot), ':', 3, "HH:MM:SS.hh");
+  const std::vector<std::string> f =
+      clock_pieces(text.substr(0, dot), ':', "HH:MM:SS", "HH:MM:SS.hh");
   long hundredths = 0;
   if (dot != std::string::npos) {
     const std::string fraction = text.substr(dot + 1);

@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <fstream>
 
 #include "pcsim/command.h"
+#include "pcsim/option_checks.h"
 
 namespace pcsim {
 namespace {
@@ -32,7 +32,8 @@ const EmulatedOnly kEmulatedOnly[] = {
     {"--profile", "writes the emulated CPU's counts"},
 };
 
-const char* const kChipOptions[] = {"--chip-date", "--chip-time", "--chip-reg", "--chip-updating"};
+const char* const kChipOptions[] = {"--chip-date", "--chip-time", "--chip-reg", "--chip-updating",
+                                    "--chip-update-after"};
 
 // A text as an error shows it: quoted when it is empty or holds a blank.
 std::string shown(const std::string& text) {
@@ -80,8 +81,8 @@ std::string cpu_name(Cpu cpu) {
 void define_engine_options(CLI::App& app, Options& o) {
   const std::string group = "The engine";
   add_value(app, "--engine", "native|emulated",
-            "QUORVANE.COM on the emulated CPU (default when it\n"
-            "exists) or the program built for this host",
+            "QUORVANE.COM on the emulated CPU (default) or the\n"
+            "program built for this host",
             [&o](const std::string& v) {
               o.engine = read_choice<EngineKind>(
                   v, {{"native", EngineKind::native}, {"emulated", EngineKind::emulated}});
@@ -137,6 +138,20 @@ void define_chip_options(CLI::App& app, Options& o) {
               o.chip.update_window = static_cast<int>(read_number(v, 10, 0, 1000000));
             })
       ->group(group);
+  add_repeated(app, "--chip-update-after", "RR[,N]",
+               "the chip counts a second right after the program's\n"
+               "Nth read (default 1) of register RR, hex\n(repeatable): 02 tears a minute at :59",
+               [&o](const std::string& v) {
+                 const std::size_t comma = v.find(',');
+                 const auto reg = static_cast<std::uint8_t>(
+                     read_number(v.substr(0, comma), 16, 0, mc146818::kRegisterMask));
+                 const int read =
+                     comma == std::string::npos
+                         ? 1
+                         : static_cast<int>(read_number(v.substr(comma + 1), 10, 1, 1000000));
+                 o.chip.updates_after_reads.push_back({reg, read});
+               })
+      ->group(group);
   app.add_flag_callback(
          "--no-chip", [&o] { o.chip.present = false; }, "no chip at E0h/E1h: every port reads FFh")
       ->group(group);
@@ -174,6 +189,15 @@ void define_dos_options(CLI::App& app, Options& o) {
               o.dos.break_check = read_choice<bool>(v, {{"on", true}, {"off", false}});
             })
       ->group(group);
+  add_value(app, "--dos-flavour", "ms|freedos",
+            "freedos acts on Ctrl-C or Ctrl-Break read by key\n"
+            "requests whatever the break check says, and its\n"
+            "shell's INT 23h ends a program with code 3\n(default ms)",
+            [&o](const std::string& v) {
+              o.dos.flavour = read_choice<sim::DosFlavour>(
+                  v, {{"ms", sim::DosFlavour::ms_dos}, {"freedos", sim::DosFlavour::freedos}});
+            })
+      ->group(group);
 }
 
 void define_input_output_options(CLI::App& app, Options& o) {
@@ -184,9 +208,22 @@ void define_input_output_options(CLI::App& app, Options& o) {
   add_value(app, "--stdout", "DEVICE", "standard output: console, file, nul or printer",
             [&o](const std::string& v) { o.dos.output = device(v); })
       ->group(group);
-  add_value(app, "--disk-space", "BYTES", "room left on the disk of redirected output",
+  add_value(app, "--disk-space", "BYTES",
+            "room left on the disk of redirected output\n(with --stdout file)",
             [&o](const std::string& v) {
               o.dos.output_capacity = static_cast<std::size_t>(read_number(v, 10, 0, 0x7FFFFFFF));
+            })
+      ->group(group);
+  app.add_flag("--write-behind", o.dos.write_behind,
+               "DOS holds writes to a redirected file in its\n"
+               "buffers until a commit, a close or the end")
+      ->group(group);
+  add_value(app, "--disk-fault", "KIND",
+            "the disk of redirected output fails at every\n"
+            "write: write-protect, not-ready or write-fault",
+            [&o](const std::string& v) {
+              o.dos.disk_fault = read_choice<std::uint8_t>(
+                  v, {{"write-protect", 0x00}, {"not-ready", 0x02}, {"write-fault", 0x0A}});
             })
       ->group(group);
   add_repeated(app, "--keys", "TEXT", "keys typed before the program starts",
@@ -215,8 +252,8 @@ void define_video_options(CLI::App& app, Options& o) {
             })
       ->group(group);
   add_value(app, "--mode", "N",
-            "video mode, hex: 0, 1, 2, 3 or 7 (text), others as\nthe adapter allows "
-            "(default 3, 7 on the MDA)",
+            "text mode, hex: 0, 1, 2, 3 (CGA, EGA, VGA) or 7\n"
+            "(MDA, EGA, VGA); default 3, 7 on the MDA",
             [&video](const std::string& v) {
               video.mode = static_cast<int>(read_number(v, 16, 0, 0x13));
               video.set = true;
@@ -228,7 +265,8 @@ void define_video_options(CLI::App& app, Options& o) {
               video.set = true;
             })
       ->group(group);
-  add_value(app, "--cursor", "ROW,COL", "the cursor where the command processor left it,\n0-based",
+  add_value(app, "--cursor", "ROW,COL",
+            "the cursor where the command processor left it,\n0-based, on the screen",
             [&video](const std::string& v) {
               video.cursor = read_cursor(v);
               video.set = true;
@@ -239,11 +277,15 @@ void define_video_options(CLI::App& app, Options& o) {
 void define_output_options(CLI::App& app, Options& o) {
   const std::string group = "The picture";
   add_value(app, "--png", "FILE",
-            "draw the screen the run left as a PNG picture,\nin the display's look",
+            "draw the screen the run left as a PNG picture, as\n"
+            "the adapter's display shows it (MDA 720x350, CGA\n"
+            "640x200, EGA 640x350, VGA 720x400)",
             [&o](const std::string& v) { o.png_path = v; })
       ->group(group);
   add_value(app, "--font", "FILE",
-            std::string("the PSF console font of the picture (default\n") + kDefaultFontPath + ")",
+            "the picture's PSF console font (default: Debian's\n"
+            "of the display's cell height, 8, 14 or 16; a font\n"
+            "of another height makes the rows its own height)",
             [&o](const std::string& v) { o.font_path = v; })
       ->group(group);
 }
@@ -258,7 +300,9 @@ void define_tail_options(CLI::App& app, Options& o) {
 std::string exit_codes_text() {
   const auto code = [](ExitCode value) { return "  " + std::to_string(value) + "  "; };
   return "\nExit code: the program's own (0 when it gives none), else pcsim's:\n" +
-         code(kUsageError) + "a usage error: an unknown option, a value out of form or range\n" +
+         code(kUsageError) +
+         "a usage error: an unknown option, a value out of form or range,\n"
+         "      options that do not apply or would have no effect\n" +
          code(kCannotRead) + "a file it cannot read: the .COM file, the font\n" + code(kRunFailed) +
          "the run failed, as the screen so far and the end state show\n" + code(kCannotWrite) +
          "an output it cannot write: the picture, the profile, the report\n";
@@ -313,10 +357,18 @@ void define_options(CLI::App& app, Options& o) {
       "'" + word + "' is not an option: the program's argument goes after --, as in " + example);
 }
 
+// Whether a word is written as one of pcsim's options ("--rows" or
+// "--rows=43").
+bool names_an_option(const CLI::App& app, const std::string& word) {
+  if (word.size() < 2 || word[0] != '-') return false;
+  const std::string name = word.substr(0, word.find('='));
+  return app.get_option_no_throw(name) != nullptr;
+}
+
 // The words after "--" are the program's argument, as DOS keeps what was
 // typed after the program's name: a blank before each word, then the
 // carriage return.
-void take_argument(const CLI::App& app, Options& o) {
+void take_argument(const CLI::App& app, Options& o, std::vector<std::string>& warnings) {
   const std::vector<std::string> rest = app.remaining();
   const auto mark = std::find(rest.begin(), rest.end(), "--");
   if (mark != rest.begin()) refuse_stray_word(rest);
@@ -324,7 +376,13 @@ void take_argument(const CLI::App& app, Options& o) {
   if (app.count("--tail-hex"))
     throw CLI::ValidationError("--tail-hex and the words after -- both give the command tail");
   std::string typed;
-  for (auto word = mark + 1; word != rest.end(); ++word) typed += " " + *word;
+  for (auto word = mark + 1; word != rest.end(); ++word) {
+    typed += " " + *word;
+    if (names_an_option(app, *word))
+      warnings.push_back("'" + *word +
+                         "' after -- goes to the program as part of its argument; pcsim's options "
+                         "go before --");
+  }
   o.tail = sim::typed_tail(typed);
 }
 
@@ -336,6 +394,11 @@ void refuse_what_does_not_apply(const CLI::App& app, const Options& o) {
                                    ", and --engine native has no emulated CPU");
     }
   }
+  const OptionGiven given = [&app](const std::string& name) { return app.count(name) > 0; };
+  if (const std::optional<std::string> refusal = refuse_screen(o.video, given))
+    throw CLI::ValidationError(*refusal);
+  if (const std::optional<std::string> refusal = refuse_without_effect(o, given))
+    throw CLI::ValidationError(*refusal);
   if (!o.chip.present) {
     for (const char* name : kChipOptions) {
       if (app.count(name))
@@ -343,17 +406,6 @@ void refuse_what_does_not_apply(const CLI::App& app, const Options& o) {
                                    " sets the clock chip, and --no-chip takes it away");
     }
   }
-}
-
-// Without --engine: the emulated engine when the .COM file exists or an
-// option of the emulated engine is given.
-void choose_engine(const CLI::App& app, Options& o) {
-  if (app.count("--engine")) return;
-  const bool emulated_asked =
-      std::any_of(std::begin(kEmulatedOnly), std::end(kEmulatedOnly),
-                  [&app](const EmulatedOnly& option) { return app.count(option.name) > 0; });
-  const bool com_found = std::ifstream(o.com_path).good();
-  o.engine = emulated_asked || com_found ? EngineKind::emulated : EngineKind::native;
 }
 
 }  // namespace
@@ -364,15 +416,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   define_options(app, line.options);
   try {
     app.parse(argc, argv);
-    take_argument(app, line.options);
+    take_argument(app, line.options, line.warnings);
     refuse_what_does_not_apply(app, line.options);
-    choose_engine(app, line.options);
   } catch (const CLI::CallForHelp&) {
-    return {Request::help, {}, app.help()};
+    return {Request::help, {}, app.help(), {}};
   } catch (const CLI::CallForVersion& version) {
-    return {Request::version, {}, version.what()};
+    return {Request::version, {}, version.what(), {}};
   } catch (const CLI::ParseError& bad) {
-    return {Request::usage_error, {}, bad.what()};
+    return {Request::usage_error, {}, bad.what(), {}};
   }
   return line;
 }

@@ -1,5 +1,7 @@
 #include "pcsim/png_screen.h"
 
+#include <algorithm>
+
 #include "sim/screen.h"
 
 namespace pcsim {
@@ -26,8 +28,13 @@ const std::vector<Rgb> kMonochromePalette = {
 // 14-line monochrome cell.
 constexpr int kColourCellLines = 8;
 constexpr int kMonochromeCellLines = 14;
-// Mode 7 underlines the 14th of 16 lines.
-constexpr int kUnderlineLine = 13, kUnderlineCell = 16;
+// Mode 7 underlines line 13 of the cell: the last of the MDA's 14, the
+// fourteenth of the VGA's 16; a lower cell, its last.
+constexpr int kUnderlineLine = 13;
+
+// The characters whose eighth dot column a 9-dot cell repeats in its ninth:
+// the line graphics.
+constexpr std::uint8_t kFirstLineGraphic = 0xC0, kLastLineGraphic = 0xDF;
 
 struct CellLook {
   std::uint8_t foreground = 0;
@@ -80,20 +87,62 @@ bool cursor_covers(const Cursor& cursor, int font_row, int font_height, int cell
   return line >= cursor.start && line <= cursor.end;
 }
 
+// Whether a dot of the cell is lit by the glyph: an 8-dot glyph in a wider
+// cell gives the ninth column only to the line graphics.
+bool glyph_dot(const Font& font, std::uint8_t character, int row, int column) {
+  if (column < font.width) return font.dot(character, row, column);
+  const bool line_graphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
+  return line_graphic && font.dot(character, row, font.width - 1);
+}
+
 }  // namespace
+
+TextDisplay text_display(const sim::Machine& machine) {
+  const bool monochrome = sim::video_mode(machine) == kMonochromeMode;
+  const int rows = sim::screen_rows(machine);
+  switch (machine.video.adapter) {
+    case sim::Adapter::mda:
+      return {9, 14, 350};
+    case sim::Adapter::cga:
+      return {8, 8, 200};
+    case sim::Adapter::ega:
+      if (monochrome) return {9, 14, 350};
+      return {8, rows == 25 ? 14 : 8, 350};
+    case sim::Adapter::vga:
+      break;
+  }
+  // The VGA's 43 rows are those of the EGA's 350 lines; 25 and 50 rows
+  // fill its 400.
+  if (rows == 25) return {9, 16, 400};
+  return {9, 8, rows == 43 ? 350 : 400};
+}
+
+const char* display_font_path(int cell_height) {
+  switch (cell_height) {
+    case 16:
+      return kDefaultFontPath;
+    case 14:
+      return "/usr/share/consolefonts/Uni2-VGA14.psf.gz";
+    case 8:
+      return "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
+  }
+  return nullptr;
+}
 
 ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
   const bool monochrome = sim::video_mode(machine) == kMonochromeMode;
   const int rows = sim::screen_rows(machine);
   const int columns = sim::screen_columns(machine);
+  const TextDisplay display = text_display(machine);
   const int dot_width = columns <= 40 ? 2 : 1;
-  const int cell_width = font.width * dot_width;
+  const int glyph_width = font.width == 8 ? display.cell_width : font.width;
+  const int cell_width = glyph_width * dot_width;
   const int cell_lines = monochrome ? kMonochromeCellLines : kColourCellLines;
   const Cursor cursor = cursor_of(machine, rows, columns);
 
   ScreenPicture picture;
   picture.width = columns * cell_width;
-  picture.height = rows * font.height;
+  picture.height = font.height == display.cell_height ? display.scan_lines : rows * font.height;
   picture.palette = monochrome ? kMonochromePalette : kColourPalette;
   picture.pixels.assign(std::size_t(picture.width) * picture.height, 0);
   for (int row = 0; row < rows; ++row) {
@@ -103,14 +152,14 @@ ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
           monochrome ? monochrome_look(cell.attribute) : colour_look(cell.attribute);
       const bool has_cursor = cursor.shown && cursor.row == row && cursor.column == column;
       for (int y = 0; y < font.height; ++y) {
-        const bool underlined =
-            look.underline && y == kUnderlineLine * font.height / kUnderlineCell;
+        const bool underlined = look.underline && y == std::min(kUnderlineLine, font.height - 1);
         const bool cursor_line = has_cursor && cursor_covers(cursor, y, font.height, cell_lines);
         std::uint8_t* line =
             &picture
                  .pixels[std::size_t(row * font.height + y) * picture.width + column * cell_width];
         for (int x = 0; x < cell_width; ++x) {
-          const bool lit = underlined || cursor_line || font.dot(cell.character, y, x / dot_width);
+          const bool lit =
+              underlined || cursor_line || glyph_dot(font, cell.character, y, x / dot_width);
           line[x] = lit ? look.foreground : look.background;
         }
       }

@@ -25,11 +25,31 @@ struct ScreenPicture {
   Rgb at(int x, int y) const { return palette[pixels[std::size_t(y) * width + x]]; }
 };
 
-// The active page of the text mode the machine stands in: one font cell per
-// character, 40-column modes at double width so that every mode fills the
-// same width; the 16 colours of the colour modes, the grey shades and
-// underline of mode 7. Blinking cells are drawn in their visible phase, the
-// cursor (if visible) in its shape and the colour of the character under it.
+// How the adapter's display shows the text mode the machine stands in: the
+// dots of a character cell (9 on the MDA, the VGA and the EGA's mode 7, 8
+// on the CGA and the EGA's colour modes), the scan lines of a character row
+// (the height of the adapter's font) and of the whole screen.
+struct TextDisplay {
+  int cell_width = 8;
+  int cell_height = 16;
+  int scan_lines = 400;
+};
+TextDisplay text_display(const sim::Machine& machine);
+
+// The Debian console font whose glyphs an adapter's font of that height
+// shows: the VGA's 8x16 (console-data), the VGA's 8x14 and 8x8
+// (console-setup-linux); nullptr for another height.
+const char* display_font_path(int cell_height);
+
+// The active page of the text mode the machine stands in, as its display
+// shows it: one cell per character, 40-column modes at double width. A
+// font as high as the display's cells fills the display's scan lines (the
+// lines below the last row stay black); another font makes the rows its own
+// height. An 8-dot font in 9-dot cells leaves the ninth column blank, but
+// for C0h to DFh, whose eighth column repeats there so that line graphics
+// join. The 16 colours of the colour modes, the grey shades and underline
+// of mode 7. Blinking cells are drawn in their visible phase, the cursor (if
+// visible) in its shape and the colour of the character under it.
 ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font);
 
 // Writes the picture as a PNG file with its palette; throws

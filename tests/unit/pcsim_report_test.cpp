@@ -1,0 +1,74 @@
+// What pcsim prints of a run with redirected output: the stream as lines,
+// each CR LF a line end and any other control byte visible, and the end
+// state on a line of its own even after a stream cut inside a line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pcsim/options.h"
+#include "pcsim/report.h"
+#include "pcsim/run.h"
+#include "sim/machine.h"
+
+namespace {
+
+struct StreamCase {
+  const char* name;
+  std::string bytes;
+  const char* shown;
+};
+
+void PrintTo(const StreamCase& stream, std::ostream* out) {
+  *out << stream.name;
+}
+
+const StreamCase kStreams[] = {
+    {"line_ends_become_the_hosts", "ab\r\ncd\r\n", "ab\ncd\n"},
+    {"a_lone_carriage_return_shows", "ab\rcd\r\n", "ab<0D>cd\n"},
+    {"a_lone_line_feed_shows", "ab\ncd\r\n", "ab<0A>cd\n"},
+    {"other_control_bytes_show", std::string("a\x07\x1A\0b\r\n", 7), "a<07><1A><00>b\n"},
+    {"a_cut_line_says_so", "ab\r\ncd", "ab\ncd<no line end>\n"},
+    {"a_cut_line_end_says_so", "ab\r", "ab<0D><no line end>\n"},
+    {"nothing_written_shows_nothing", "", ""},
+};
+
+class StreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, IsShownAsLinesWithItsOtherBytesVisible) {
+  sim::Machine machine;
+  sim::power_on(machine);
+  machine.dos.output = sim::Device::file;
+  machine.dos.output_bytes.assign(GetParam().bytes.begin(), GetParam().bytes.end());
+  std::ostringstream out;
+
+  pcsim::print_screen(out, machine);
+
+  EXPECT_EQ(out.str(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, StreamTest, testing::ValuesIn(kStreams),
+                         [](const testing::TestParamInfo<StreamCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Report, TheEndStateStartsOnALineOfItsOwnAfterAStreamCutShort) {
+  sim::Machine machine;
+  sim::power_on(machine);
+  machine.dos.output = sim::Device::file;
+  const std::string cut = "\r\n\r\n ------";
+  machine.dos.output_bytes.assign(cut.begin(), cut.end());
+  pcsim::Options options;
+  options.engine = pcsim::EngineKind::native;
+  std::ostringstream out;
+
+  pcsim::print_screen(out, machine);
+  pcsim::print_end_state(out, machine, options, {});
+
+  EXPECT_EQ(out.str().rfind("\n\n ------<no line end>\n---- end of run (engine: native) ----\n", 0),
+            0u)
+      << out.str();
+}
+
+}  // namespace

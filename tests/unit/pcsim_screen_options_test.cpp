@@ -1,0 +1,135 @@
+// pcsim's screen options together: every combination of adapter, mode,
+// rows and cursor either runs on the screen it asks for or is refused
+// before the run with one line that names what the adapter offers; none
+// ends pcsim with an exception.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pcsim/command.h"
+#include "pcsim/options.h"
+#include "pcsim/run.h"
+#include "sim/screen.h"
+
+namespace {
+
+struct Outputs {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outputs run(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"pcsim"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+// Each option left out (empty) or given one of its values; the modes are
+// those the video BIOS knows, text and graphics, the rows around each
+// count an adapter keeps, the cursor at the edges of each screen.
+const std::vector<std::string> kAdapters = {"", "mda", "cga", "ega", "vga"};
+const std::vector<std::string> kModes = {"",  "0", "1", "2", "3", "4",
+                                         "5", "6", "7", "8", "D", "13"};
+const std::vector<std::string> kRows = {"", "1", "24", "25", "26", "43", "50", "60"};
+const std::vector<std::string> kCursors = {"",      "0,0",  "24,39", "24,40", "24,79",
+                                           "24,80", "25,0", "42,79", "49,79"};
+
+std::vector<std::string> arguments_of(const std::string& adapter, const std::string& mode,
+                                      const std::string& rows, const std::string& cursor) {
+  std::vector<std::string> arguments = {"--engine", "native"};
+  const std::pair<const char*, const std::string&> options[] = {
+      {"--adapter", adapter}, {"--mode", mode}, {"--rows", rows}, {"--cursor", cursor}};
+  for (const auto& option : options) {
+    if (!option.second.empty()) arguments.insert(arguments.end(), {option.first, option.second});
+  }
+  return arguments;
+}
+
+std::string shown(const std::vector<std::string>& arguments) {
+  std::string text = "pcsim";
+  for (const std::string& argument : arguments) text += " " + argument;
+  return text;
+}
+
+TEST(ScreenOptions, EveryCombinationRunsOrIsRefusedWithOneLineBeforeTheRun) {
+  int runs = 0, refusals = 0;
+  for (const std::string& adapter : kAdapters) {
+    for (const std::string& mode : kModes) {
+      for (const std::string& rows : kRows) {
+        for (const std::string& cursor : kCursors) {
+          const std::vector<std::string> arguments = arguments_of(adapter, mode, rows, cursor);
+          SCOPED_TRACE(shown(arguments));
+          Outputs outputs;
+          ASSERT_NO_THROW(outputs = run(arguments));
+          if (outputs.code == pcsim::kUsageError) {
+            ++refusals;
+            EXPECT_EQ(outputs.out, "");
+            EXPECT_EQ(outputs.err.find('\n'), outputs.err.size() - 1) << outputs.err;
+            const bool names_the_offer =
+                outputs.err.find(" offers ") != std::string::npos ||
+                outputs.err.find("outside the screen of") != std::string::npos;
+            EXPECT_TRUE(names_the_offer) << outputs.err;
+          } else {
+            ++runs;
+            EXPECT_EQ(outputs.code, 0) << outputs.err;
+            EXPECT_EQ(outputs.err, "");
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(runs, 0);
+  EXPECT_GT(refusals, 0);
+}
+
+struct ScreenCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int mode, rows, columns;
+};
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+  *out << screen.name;
+}
+
+// What an accepted combination sets up is the screen it asked for.
+const ScreenCase kScreens[] = {
+    {"mda_by_default_in_mode_7", {"--adapter", "mda"}, 7, 25, 80},
+    {"cga_forty_columns", {"--adapter", "cga", "--mode", "1"}, 1, 25, 40},
+    {"ega_43_rows", {"--adapter", "ega", "--rows", "43"}, 3, 43, 80},
+    {"ega_monochrome", {"--adapter", "ega", "--mode", "7"}, 7, 25, 80},
+    {"vga_50_rows", {"--rows", "50", "--cursor", "49,79"}, 3, 50, 80},
+    {"vga_mode_0", {"--mode", "0", "--cursor", "24,39"}, 0, 25, 40},
+};
+
+class ScreenSetUpTest : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenSetUpTest, IsTheScreenAskedFor) {
+  std::vector<const char*> argv = {"pcsim"};
+  for (const std::string& argument : GetParam().arguments) argv.push_back(argument.c_str());
+  const pcsim::CommandLine line =
+      pcsim::parse_command_line(static_cast<int>(argv.size()), argv.data());
+  ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+
+  sim::Machine machine;
+  pcsim::set_up_machine(machine, line.options);
+
+  EXPECT_EQ(sim::video_mode(machine), GetParam().mode);
+  EXPECT_EQ(sim::screen_rows(machine), GetParam().rows);
+  EXPECT_EQ(sim::screen_columns(machine), GetParam().columns);
+  EXPECT_EQ(sim::screen_cursor(machine).row, line.options.video.cursor.row);
+  EXPECT_EQ(sim::screen_cursor(machine).column, line.options.video.cursor.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSetUpTest, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
