@@ -1,7 +1,8 @@
-// Every instruction before it runs: counted, checked against the step limit,
-// and refused when it is an x87 instruction, since the program must run on
-// machines without a math coprocessor, and with Cpu::i8086 when it needs a
-// later processor than the 8086.
+// Every instruction before it runs: counted, timed once the next one comes,
+// checked against the step limit, and refused when it is an x87
+// instruction, since the program must run on machines without a math
+// coprocessor, and with Cpu::i8086 when it needs a later processor than the
+// 8086.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,7 +18,6 @@ constexpr std::uint8_t kRepeatWhileNotEqual = 0xF2;
 constexpr std::uint8_t kWait = 0x9B;         // waits for the coprocessor
 constexpr std::uint8_t kFirstEscape = 0xD8;  // D8h to DFh: coprocessor instructions
 constexpr std::uint8_t kLastEscape = 0xDF;
-constexpr std::size_t kLongestInstruction = 15;
 constexpr std::uint8_t kDivideByte = 0xF6;  // F6h and F7h with reg 6 (DIV) or 7 (IDIV)
 constexpr std::uint8_t kDivideWord = 0xF7;
 constexpr std::uint8_t kFirstDivideReg = 6;
@@ -111,7 +111,7 @@ void count(Run& run, std::uint64_t address) {
   EmulationStats& stats = run.stats;
   ++stats.instructions;
   if (!stats.by_offset.empty()) {
-    const std::uint64_t offset = address - FarPointer{sim::kProgramSegment, 0}.linear();
+    const std::uint64_t offset = program_offset(address);
     if (offset < stats.by_offset.size()) ++stats.by_offset[offset];
   }
 }
@@ -123,6 +123,7 @@ void on_instruction(uc_engine*, std::uint64_t address, std::uint32_t size, void*
     const bool next_round = instruction.repeated && address == run.previous_address;
     run.previous_address = address;
     if (next_round) return;
+    settle_timing(run, address);
     run.previous_size = static_cast<std::uint16_t>(instruction.size);
     run.previous_divides = divides(instruction);
     if (is_x87(instruction))
@@ -132,6 +133,7 @@ void on_instruction(uc_engine*, std::uint64_t address, std::uint32_t size, void*
       throw sim::Failure("not an 8086 instruction (" + bytes_text(instruction) + ") at " +
                          code_address(run.cpu) + ": the program must run on an 8086 or 8088");
     count(run, address);
+    begin_timing(run, address, instruction.bytes.data(), instruction.size);
     if (run.stats.instructions > run.settings.step_limit)
       throw sim::Failure("the program is still running after the step limit of " +
                          std::to_string(run.settings.step_limit) + " instructions, at " +

@@ -24,7 +24,8 @@ struct EmulationSettings {
   Cpu cpu = Cpu::i8086;
   // Instructions after which a run counts as runaway and fails.
   std::uint64_t step_limit = 10'000'000;
-  // Also count the instructions by their offset in the program's segment.
+  // Also count the instructions and their cycles by their offset in the
+  // program's segment.
   bool profile = false;
 };
 
@@ -34,9 +35,17 @@ struct EmulationStats {
   // Of them, those of the closing prompt's pause: from the program's first
   // read of the timer's tick count (INT 1Ah) to its last.
   std::uint64_t pause_instructions = 0;
-  // When profiled: instructions by offset in the program's segment (64 Ki
-  // entries).
+  // The clocks an 8088 would take for them (pcsim/cycles_8088.h), a repeated
+  // string instruction with all its rounds, and those of the pause.
+  std::uint64_t cycles = 0;
+  std::uint64_t pause_cycles = 0;
+  // Instructions of a form that the timing table has no timing for: counted
+  // in `instructions`, not in `cycles`.
+  std::uint64_t untimed_instructions = 0;
+  // When profiled: instructions and cycles by offset in the program's
+  // segment (64 Ki entries each).
   std::vector<std::uint64_t> by_offset;
+  std::vector<std::uint64_t> cycles_by_offset;
 };
 
 // Runs the real program, the bytes of a .COM file, on `machine` with the CPU
@@ -54,9 +63,9 @@ void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_im
 
 // Where the build leaves QUORVANE.COM.
 std::string built_com_path();
-// The QUORVANE.COM that pcsim runs unless told otherwise: the one installed
-// with it (<prefix>/bin/pcsim finds <prefix>/share/quorvane/QUORVANE.COM),
-// else the build's.
+// The QUORVANE.COM that pcsim runs unless told otherwise: in the build tree
+// the build's; installed, the one installed with it (<prefix>/bin/pcsim
+// runs <prefix>/share/quorvane/QUORVANE.COM) only.
 std::string default_com_path();
 // The bytes of a .COM file; throws sim::Failure when it cannot be read.
 std::vector<std::uint8_t> read_com_file(const std::string& path);

@@ -25,6 +25,7 @@ void set_up_chip(sim::ClockChip& chip, const ChipChoice& choice) {
   for (const RegisterValue& register_value : choice.registers)
     chip.registers[register_value.reg] = register_value.value;
   chip.update_window = choice.update_window;
+  chip.updates_after_reads = choice.updates_after_reads;
 }
 
 void set_up_dos(sim::Dos& dos, const DosChoice& choice) {
@@ -36,7 +37,10 @@ void set_up_dos(sim::Dos& dos, const DosChoice& choice) {
   dos.input = choice.input;
   dos.output = choice.output;
   dos.output_capacity = choice.output_capacity;
+  dos.write_behind = choice.write_behind;
+  if (choice.disk_fault) dos.output_fault = {0, -1, true, *choice.disk_fault};
   dos.break_check = choice.break_check;
+  dos.flavour = choice.flavour;
   dos.type_ahead.assign(choice.type_ahead.begin(), choice.type_ahead.end());
   dos.keys_after_flush.assign(choice.keys_later.begin(), choice.keys_later.end());
   if (dos.keys_after_flush.empty() && !choice.strict_keys)
@@ -89,8 +93,9 @@ void write_profile(const std::string& path, const EmulationStats& stats) {
   if (!file) throw std::runtime_error("cannot write the profile " + path);
   for (std::size_t offset = 0; offset < stats.by_offset.size(); ++offset) {
     if (stats.by_offset[offset] != 0)
-      std::fprintf(file, "%04zX %llu\n", offset,
-                   static_cast<unsigned long long>(stats.by_offset[offset]));
+      std::fprintf(file, "%04zX %llu %llu\n", offset,
+                   static_cast<unsigned long long>(stats.by_offset[offset]),
+                   static_cast<unsigned long long>(stats.cycles_by_offset[offset]));
   }
   if (std::fclose(file) != 0) throw std::runtime_error("cannot write the profile " + path);
 }

@@ -36,8 +36,8 @@ RunOutcome run_program(sim::Machine& machine, const Options& options,
 bool waited_for_key(const sim::Machine& machine);
 
 // The emulated run's counts by offset in hex, as the linker's symbol table
-// gives offsets: one "offset count" a line. Throws std::runtime_error when
-// the file cannot be written.
+// gives offsets: one "offset count cycles" a line, the cycles an 8088's
+// (estimate). Throws std::runtime_error when the file cannot be written.
 void write_profile(const std::string& path, const EmulationStats& stats);
 
 }  // namespace pcsim
