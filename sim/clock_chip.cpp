@@ -55,20 +55,38 @@ void count_second(ClockChip& chip) {
   count_register(r[kYear], 0, 99);
 }
 
+bool stopped(const ClockChip& chip) {
+  return (chip.registers[kStatusB] & kSet) != 0;
+}
+
 std::uint8_t read_status_a(ClockChip& chip) {
   const std::uint8_t stored = chip.registers[kStatusA] & ~kUpdateInProgress;
-  if ((chip.registers[kStatusB] & kSet) != 0 || chip.update_window <= 0) return stored;
+  if (stopped(chip) || chip.update_window <= 0) return stored;
   if (--chip.update_window == 0) count_second(chip);
   return stored | kUpdateInProgress;
+}
+
+std::uint8_t read_selected(ClockChip& chip) {
+  if (chip.selected == kStatusA) return read_status_a(chip);
+  const std::uint8_t value = chip.registers[chip.selected];
+  // Reading the interrupt flags clears them.
+  if (chip.selected == kStatusC) chip.registers[kStatusC] = 0;
+  return value;
+}
+
+// An update chosen to come right after this read.
+void update_after_read(ClockChip& chip) {
+  const int read = ++chip.reads[chip.selected];
+  for (const UpdateAfterRead& update : chip.updates_after_reads) {
+    if (update.reg == chip.selected && update.read == read && !stopped(chip)) count_second(chip);
+  }
 }
 
 std::uint8_t read_chip(ClockChip& chip, std::uint16_t port) {
   // The index port is write-only: reading it finds nothing driving the bus.
   if (!chip.present || port == kIndexPort) return 0xFF;
-  if (chip.selected == kStatusA) return read_status_a(chip);
-  const std::uint8_t value = chip.registers[chip.selected];
-  // Reading the interrupt flags clears them.
-  if (chip.selected == kStatusC) chip.registers[kStatusC] = 0;
+  const std::uint8_t value = read_selected(chip);
+  update_after_read(chip);
   return value;
 }
 

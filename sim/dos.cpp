@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint16_t kFailedOnCriticalError = 0x53;
 constexpr std::uint16_t kInvalidHandle = 0x06;
 constexpr std::uint8_t kDirectInput = 0xFF;  // DL of function 06h
+constexpr std::uint8_t kCtrlBreakVector = 0x23;
 
 [[noreturn]] void unknown(const std::string& what) {
   fail("unknown request INT 21h " + what);
@@ -27,10 +28,16 @@ void output_byte(Machine& machine, std::uint8_t byte) {
   write_standard_output(machine, &byte, 1);
 }
 
+constexpr std::uint8_t kCtrlC = 0x03;
+
+// A key request's read. FreeDOS acts on a Ctrl-C or Ctrl-Break that it reads
+// whatever the break check says: dos_services then calls INT 23h.
 std::uint8_t read_key(Machine& machine, const std::string& reader) {
   if (machine.dos.input != Device::console)
     fail(reader + " reads redirected standard input, which this machine does not model");
-  return take_key(machine, reader);
+  const std::uint8_t key = take_key(machine, reader);
+  if (key == kCtrlC && machine.dos.flavour == DosFlavour::freedos) machine.dos.break_in_read = true;
+  return key;
 }
 
 void direct_console(Machine& machine, Registers& r) {
@@ -210,9 +217,12 @@ const std::vector<Function> kFunctions = {
     {0x30, {}, get_version},
     {0x33, {0x00, 0x01}, break_check},
     {0x35, {}, get_vector},
+    {0x3E, {}, close_handle},
     {0x40, {}, write_handle},
     {0x44, {0x00}, device_information},
+    {0x45, {}, duplicate_handle},
     {0x4C, {}, [](Machine& m, Registers& r) { end_program(m, low(r.ax)); }},
+    {0x68, {}, commit_file},
 };
 
 // The function that serves the request; fails naming an unknown one.
@@ -230,6 +240,8 @@ const Function& function_for(const Registers& r) {
 }  // namespace
 
 void end_program(Machine& machine, int exit_code) {
+  write_held_output_after_end(machine);
+  restore_psp_vectors(machine);
   machine.dos.ended = true;
   machine.dos.exit_code = exit_code;
 }
@@ -252,19 +264,32 @@ bool looks_for_ctrl_c(const Dos& dos, std::uint8_t ah) {
   return ah != 0x0C && ah != 0x33 && dos.break_check;
 }
 
-// With no INT 23h handler of the program's own, DOS echoes ^C and ends it.
-bool ended_by_ctrl_c(Machine& machine, std::uint8_t ah) {
+// DOS echoes ^C and calls INT 23h. The program's own handler lets the
+// request go on; any other is the shell's, which ends the program. True
+// when the program has ended.
+bool ends_at_ctrl_c(Machine& machine) {
   Dos& dos = machine.dos;
-  if (!looks_for_ctrl_c(dos, ah) || dos.type_ahead.empty() || dos.type_ahead.front() != 0x03)
-    return false;
-  dos.type_ahead.pop_front();
   log_request(machine, "23");
   if (dos.output == Device::console) {
     for (std::uint8_t c : {'^', 'C', '\r', '\n'}) teletype(machine, c);
   }
+  if (word_at(machine, vector_address(kCtrlBreakVector) + 2) == kProgramSegment) {
+    if (!machine.call_ctrl_break) fail("a Ctrl-C finds vector 23h in the program and no engine");
+    machine.call_ctrl_break(machine);
+    return false;
+  }
   dos.ended_by_break = true;
-  end_program(machine, 0);
+  end_program(machine, dos.flavour == DosFlavour::freedos ? 3 : 0);
   return true;
+}
+
+// A Ctrl-C at the head of the type-ahead where DOS looks for one on entry.
+bool ended_on_entry(Machine& machine, std::uint8_t ah) {
+  Dos& dos = machine.dos;
+  if (!looks_for_ctrl_c(dos, ah) || dos.type_ahead.empty() || dos.type_ahead.front() != kCtrlC)
+    return false;
+  dos.type_ahead.pop_front();
+  return ends_at_ctrl_c(machine);
 }
 
 void dos_services(Machine& machine, Registers& r) {
@@ -274,10 +299,28 @@ void dos_services(Machine& machine, Registers& r) {
   if (machine.dos.major < 2 && ah > 0x2E && ah != 0x30)
     fail("INT 21h " + function_name(ah) + " needs DOS 2.0 or later");
   take_typed_keys(machine.dos);
-  if (ended_by_ctrl_c(machine, ah)) return;
+  if (ended_on_entry(machine, ah)) return;
   const bool subfunction = !function.subfunctions.empty();
-  log_request(machine, "21/" + hex_byte(ah) + (subfunction ? hex_byte(low(r.ax)) : ""));
+  const std::string name = "21/" + hex_byte(ah) + (subfunction ? hex_byte(low(r.ax)) : "");
+  const Registers asked = r;
+  log_request(machine, name);
   function.serve(machine, r);
+  // A key request that read a Ctrl-C (FreeDOS) starts again once the handler
+  // lets it go on. The keys after the Ctrl-C are pressed after the ^C shows,
+  // so they come after the flush that starts the request again.
+  while (machine.dos.break_in_read) {
+    Dos& dos = machine.dos;
+    dos.break_in_read = false;
+    if (ah == 0x0C) {
+      dos.keys_after_flush.insert(dos.keys_after_flush.begin(), dos.type_ahead.begin(),
+                                  dos.type_ahead.end());
+      dos.type_ahead.clear();
+    }
+    if (ends_at_ctrl_c(machine)) return;
+    r = asked;
+    log_request(machine, name);
+    function.serve(machine, r);
+  }
 }
 
 }  // namespace sim

@@ -38,11 +38,14 @@ std::uint8_t ask_handler(Machine& machine) {
        "h, which this DOS does not carry out");
 }
 
+// A file's room is taken as it is written, so a full disk shows at once,
+// write-behind or not.
 std::uint16_t store(Dos& dos, const std::uint8_t* bytes, std::uint16_t count) {
   switch (dos.output) {
     case Device::file: {
       const std::size_t room = std::min<std::size_t>(count, dos.output_capacity);
-      dos.output_bytes.insert(dos.output_bytes.end(), bytes, bytes + room);
+      std::vector<std::uint8_t>& to = dos.write_behind ? dos.held_bytes : dos.output_bytes;
+      to.insert(to.end(), bytes, bytes + room);
       dos.output_capacity -= room;
       return static_cast<std::uint16_t>(room);
     }
@@ -69,12 +72,35 @@ WriteOutcome write_standard_output(Machine& machine, const std::uint8_t* bytes,
     for (std::uint16_t i = 0; i < count; ++i) teletype(machine, bytes[i]);
     return {false, count};
   }
+  if (dos.write_behind && dos.output == Device::file) return {false, store(dos, bytes, count)};
   const long write = dos.output_writes++;
   if (fails(dos.output_fault, write)) {
     if (ask_handler(machine) == kFail) return {true, 0};
     return {false, count};  // Ignore: DOS reports the write done
   }
   return {false, store(dos, bytes, count)};
+}
+
+// Whichever the handler answers, DOS drops the buffers it could not write.
+bool write_held_output(Machine& machine) {
+  Dos& dos = machine.dos;
+  if (dos.held_bytes.empty()) return false;
+  const bool failing = fails(dos.output_fault, dos.output_writes++);
+  if (!failing)
+    dos.output_bytes.insert(dos.output_bytes.end(), dos.held_bytes.begin(), dos.held_bytes.end());
+  dos.held_bytes.clear();
+  return failing && ask_handler(machine) == kFail;
+}
+
+void write_held_output_after_end(Machine& machine) {
+  Dos& dos = machine.dos;
+  if (dos.held_bytes.empty()) return;
+  if (fails(dos.output_fault, dos.output_writes++)) {
+    dos.failed_after_end = true;
+  } else {
+    dos.output_bytes.insert(dos.output_bytes.end(), dos.held_bytes.begin(), dos.held_bytes.end());
+  }
+  dos.held_bytes.clear();
 }
 
 }  // namespace sim

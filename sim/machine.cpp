@@ -14,6 +14,15 @@ constexpr std::uint16_t kDosSegment = 0x0116;
 constexpr int kFirstDosVector = 0x20;
 constexpr std::uint32_t kMemoryKilobytes = 0x13;  // BIOS data: conventional memory in KiB
 constexpr std::size_t kTailSize = 127;            // PSP 81h to FFh
+// Vectors 22h (where the program returns), 23h (Ctrl-Break) and 24h
+// (critical error), which the PSP keeps from 0Ah on.
+constexpr std::uint8_t kFirstPspVector = 0x22;
+constexpr int kPspVectors = 3;
+constexpr std::uint16_t kPspVectorsOffset = 0x0A;
+
+std::uint32_t psp_vector_address(int index) {
+  return kProgramSegment * 16u + kPspVectorsOffset + 4u * index;
+}
 
 // Every vector gets an entry of its own, in the BIOS or in DOS, so that a
 // vector put back in the wrong place shows.
@@ -58,6 +67,11 @@ void build_psp(Machine& machine, const std::vector<std::uint8_t>& tail) {
     byte_at(machine, kProgramSegment, offset) = 0;
   put_bytes(machine, kProgramSegment, 0x00, "\xCD\x20");  // INT 20h
   set_word_at(machine, kProgramSegment * 16u + 0x02, machine.dos.top_of_memory);
+  for (int i = 0; i < kPspVectors; ++i) {
+    const std::uint32_t vector = (kFirstPspVector + i) * 4u;
+    set_word_at(machine, psp_vector_address(i), word_at(machine, vector));
+    set_word_at(machine, psp_vector_address(i) + 2, word_at(machine, vector + 2));
+  }
   set_word_at(machine, kProgramSegment * 16u + 0x2C, kEnvironmentSegment);
   put_bytes(machine, kProgramSegment, 0x50, "\xCD\x21\xCB");  // INT 21h, RETF
   const std::size_t size = std::min(tail.size(), kTailSize);
@@ -67,6 +81,14 @@ void build_psp(Machine& machine, const std::vector<std::uint8_t>& tail) {
   for (std::size_t i = 0; i < size; ++i)
     byte_at(machine, kProgramSegment, static_cast<std::uint16_t>(0x81 + i)) = tail[i];
   build_environment(machine);
+}
+
+void restore_psp_vectors(Machine& machine) {
+  for (int i = 0; i < kPspVectors; ++i) {
+    const std::uint32_t vector = (kFirstPspVector + i) * 4u;
+    set_word_at(machine, vector, word_at(machine, psp_vector_address(i)));
+    set_word_at(machine, vector + 2, word_at(machine, psp_vector_address(i) + 2));
+  }
 }
 
 std::vector<std::uint8_t> typed_tail(const std::string& argument) {

@@ -55,6 +55,14 @@ struct PortAccess {
   }
 };
 
+// An update of the chip at a chosen point of a run: right after the
+// `read`-th read (from 1) of register `reg`, so between two register reads
+// that both engines make alike.
+struct UpdateAfterRead {
+  std::uint8_t reg;
+  int read;
+};
+
 struct ClockChip {
   bool present = true;  // false: every port reads FFh
   // Raw bytes; status A's update-in-progress bit is computed.
@@ -63,6 +71,9 @@ struct ClockChip {
   // Reads of register 0Ah that still find the update in progress; when the
   // window closes the chip counts one second (unless SET stops it).
   int update_window = 0;
+  // Further updates, each one second counted (unless SET stops it).
+  std::vector<UpdateAfterRead> updates_after_reads;
+  std::array<int, mc146818::kRegisterCount> reads{};  // data-port reads by register
 };
 
 // ---- DOS ----
@@ -86,15 +97,24 @@ struct Time {
 };
 
 // A device or disk behind redirected standard output that starts failing.
+// A write is a request (40h or 06h) on redirected output or, with write-behind,
+// DOS's write of the buffers it holds for the file.
 struct OutputFault {
-  long fails_from_write = -1;  // index of the first write (40h or 06h) that fails; -1 never
+  long fails_from_write = -1;  // index of the first write that fails; -1 never
   long failing_writes = -1;    // how many writes fail from there; -1 all of them
   bool on_disk = false;
   std::uint8_t code = 0x02;  // DI for the critical-error handler
 };
 
+// How the DOS acts where DOSes differ. FreeDOS acts on a Ctrl-C or
+// Ctrl-Break that its key requests (07h, 08h, 0Ch) read, whatever the break
+// check says, and a program that the shell's INT 23h handler stops ends
+// with code 3 (MS-DOS: 0).
+enum class DosFlavour : std::uint8_t { ms_dos, freedos };
+
 struct Dos {
   std::uint8_t major = 3, minor = 30;
+  DosFlavour flavour = DosFlavour::ms_dos;
   Date date;
   Time time;
   Device input = Device::console;
@@ -103,6 +123,16 @@ struct Dos {
   std::size_t output_capacity = std::numeric_limits<std::size_t>::max();  // disk space left
   OutputFault output_fault;
   long output_writes = 0;  // writes attempted on redirected output
+  // Write-behind: DOS holds what the program writes to a redirected file in
+  // its buffers, and writes them only at a commit (68h), at the close of a
+  // handle of the file (3Eh), or when the shell closes the file after the
+  // program's end; a disk that fails shows only then.
+  bool write_behind = false;
+  std::vector<std::uint8_t> held_bytes;  // in DOS's buffers, not yet on the disk
+  // The disk failed when the shell closed the file: the bytes DOS held were
+  // lost, and the shell asks Abort, Retry, Fail with no program to hear it.
+  bool failed_after_end = false;
+  std::vector<std::uint16_t> output_duplicates;  // handles that 45h made of handle 1
   bool break_check = false;
   std::deque<std::uint8_t> type_ahead;        // keys typed before the program starts
   std::deque<std::uint8_t> keys_after_flush;  // keys that arrive only after a flush
@@ -113,7 +143,10 @@ struct Dos {
     std::uint8_t key;
   };
   std::vector<TimedKey> keys_during_run;
-  bool ended_by_break = false;  // DOS ended the program for a Ctrl-C it found
+  // DOS ended the program for a Ctrl-C it found: vector 23h was not the
+  // program's, and the shell's handler stopped it.
+  bool ended_by_break = false;
+  bool break_in_read = false;  // FreeDOS: the key request just read a Ctrl-C
   bool ended = false;
   int exit_code = -1;                    // -1: ended without a code (INT 20h)
   std::uint16_t top_of_memory = 0xA000;  // paragraph, PSP offset 2
@@ -178,6 +211,10 @@ struct Machine {
   // 24h); gets AH and DI, returns the handler's answer in AL (0 ignore,
   // 1 retry, 2 abort, 3 fail). The engine that runs the program sets it.
   std::function<std::uint8_t(Machine&, std::uint8_t ah, std::uint16_t di)> call_critical_error;
+  // Called when DOS finds a Ctrl-C and vector 23h points into the program's
+  // segment: runs the program's handler, and returns once it has returned
+  // with IRET, which lets DOS go on with the request. The engine sets it.
+  std::function<void(Machine&)> call_ctrl_break;
 };
 
 // Memory by segment and offset.
@@ -209,9 +246,11 @@ void set_chip_time(Machine& machine, std::uint8_t month, std::uint8_t day, std::
                    std::uint8_t minutes, std::uint8_t seconds);
 
 // A PSP at kProgramSegment as DOS builds it: INT 20h at 0, the top of memory
-// at 2, the environment at 2Ch, the command tail (length byte at 80h, the
-// bytes from 81h as given, up to 127). The tail is copied byte for byte:
-// DOS's carriage return is part of it.
+// at 2, vectors 22h, 23h and 24h as they stand (at 0Ah, 0Eh and 12h; DOS
+// puts them back when the program ends), the environment at 2Ch, the
+// command tail (length byte at 80h, the bytes from 81h as given, up to
+// 127). The tail is copied byte for byte: DOS's carriage return is part of
+// it.
 void build_psp(Machine& machine, const std::vector<std::uint8_t>& tail);
 // The usual tail for a typed argument: the bytes, then a carriage return.
 std::vector<std::uint8_t> typed_tail(const std::string& argument);

@@ -54,7 +54,10 @@ std::uint8_t take_key(Machine& machine, const std::string& reader);
 // ---- DOS ----
 
 void dos_services(Machine& machine, Registers& registers);
+// The program ends: DOS puts back vectors 22h to 24h from its PSP, and the
+// shell's close of a redirected file writes what DOS still holds of it.
 void end_program(Machine& machine, int exit_code);
+void restore_psp_vectors(Machine& machine);
 
 bool date_exists(const Date& date);
 bool time_exists(const Time& time);
@@ -69,5 +72,16 @@ struct WriteOutcome {
 };
 WriteOutcome write_standard_output(Machine& machine, const std::uint8_t* bytes,
                                    std::uint16_t count);
+// DOS writes the buffers it holds for the redirected file, inside a request
+// of the program's; true when the critical-error handler answered Fail.
+bool write_held_output(Machine& machine);
+// The shell closes the file after the program's end: DOS writes what it
+// still holds, and a failing disk goes to the shell, not to the program.
+void write_held_output_after_end(Machine& machine);
+
+// Handles: 3Eh, 45h and 68h for standard output and its duplicates.
+void close_handle(Machine& machine, Registers& registers);
+void duplicate_handle(Machine& machine, Registers& registers);
+void commit_file(Machine& machine, Registers& registers);
 
 }  // namespace sim

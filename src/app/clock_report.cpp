@@ -116,6 +116,7 @@ void time_line() {
 }  // namespace
 
 void clock_report() {
+  rtc::take_reading();
   date_line();
   time_line();
   put_line(rule_line());

@@ -49,6 +49,12 @@ std::uint8_t flush_and_read_key();                       // 0C07h: drop type-ahe
 // 40h on handle 1. Returns the bytes DOS wrote: fewer when the disk is full,
 // 0 when DOS refused the write.
 std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count);
+// Making DOS write the buffers it holds for a file: 68h from DOS 3.30; before
+// it, closing a duplicate of the handle (45h, then 3Eh) does the same.
+void commit_file(std::uint16_t handle);  // 68h
+constexpr std::uint16_t kNoHandle = 0xFFFF;
+std::uint16_t duplicate_handle(std::uint16_t handle);           // 45h; kNoHandle when refused
+void close_handle(std::uint16_t handle);                        // 3Eh
 DosDate get_date();                                             // 2Ah
 [[nodiscard]] bool set_date(const DosDate& date);               // 2Bh; false when DOS refused
 DosTime get_time();                                             // 2Ch
@@ -62,9 +68,12 @@ void set_vector(std::uint8_t number, const FarPointer& entry);  // 25h
 
 constexpr std::uint8_t kDivideFaultVector = 0x00;
 constexpr std::uint8_t kOverflowVector = 0x04;
+constexpr std::uint8_t kCtrlBreakVector = 0x23;
 constexpr std::uint8_t kCriticalErrorVector = 0x24;
 
-enum class Handler : std::uint8_t { divide_fault, overflow, critical_error };
+// The Ctrl-Break handler (INT 23h, which DOS calls for a Ctrl-C or Ctrl-Break
+// that it finds) returns at once, so DOS goes on with the request.
+enum class Handler : std::uint8_t { divide_fault, overflow, critical_error, ctrl_break };
 
 // Entry point of the layer's own handler, for set_vector.
 FarPointer own_handler(Handler handler);

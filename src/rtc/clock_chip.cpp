@@ -29,12 +29,36 @@ void wait_while_updating() {
   }
 }
 
-}  // namespace
-
-std::int32_t read_register(float r) {
-  const std::uint8_t index = low_byte(runtime::round_to_int16(r));
+std::uint8_t read_settled(std::uint8_t index) {
   wait_while_updating();
   return read_byte(index);
+}
+
+// The registers in the order the report reads them.
+constexpr std::uint8_t kReadOrder[] = {kYear, kMonth, kDayOfMonth, kHours, kMinutes, kSeconds};
+
+// The latest reading, by register number (the index's six bits, as the chip
+// takes them).
+std::uint8_t reading[kRegisterMask + 1];
+
+}  // namespace
+
+// Every update changes the seconds, so seconds read alike before and after
+// the six mean that no update came between them. The seconds are read
+// first as well as last: an update between the other registers and the last
+// read of the seconds tears the reading as much as any. A second reading
+// follows an update by far less than the second to the next, so it agrees;
+// the bound only keeps a faulty chip from holding the program.
+void take_reading() {
+  for (int attempt = 0; attempt < kReadingAttempts; ++attempt) {
+    const std::uint8_t seconds = read_settled(kSeconds);
+    for (std::uint8_t index : kReadOrder) reading[index] = read_settled(index);
+    if (reading[kSeconds] == seconds) return;
+  }
+}
+
+std::int32_t read_register(float r) {
+  return reading[low_byte(runtime::round_to_int16(r)) & kRegisterMask];
 }
 
 void write_register(float r, double value) {

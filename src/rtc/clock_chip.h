@@ -7,8 +7,12 @@
 
 namespace rtc {
 
-// Waits, bounded, while the chip updates, then reads register r (a real,
-// converted with round_to_int16; its low byte selects the register).
+// Reads the six date and time registers as one reading, which the report
+// takes at the start of each pass: an update of the chip between two reads
+// would give a date and time that never were.
+void take_reading();
+// Register r (a real, converted with round_to_int16; its low byte selects
+// one of the six) as the latest reading found it.
 std::int32_t read_register(float r);
 // Writes the low byte of round_to_int16(value) to register r.
 void write_register(float r, double value);

@@ -9,6 +9,7 @@ namespace rtc {
 
 using mc146818::kDataPort;
 using mc146818::kIndexPort;
+using mc146818::kRegisterMask;
 
 using mc146818::kDayOfMonth;
 using mc146818::kHours;
@@ -28,5 +29,9 @@ using mc146818::kStatusB;
 // (244 us warning + 1984 us cycle) on any bus, and a machine without the chip
 // (every port FFh) still runs.
 constexpr int kUpdatePolls = 4096;
+
+// Readings of the six date and time registers before one whose seconds
+// agree is given up and the last is taken.
+constexpr int kReadingAttempts = 4;
 
 }  // namespace rtc

@@ -106,7 +106,10 @@ void write_item(const TextView& text, bool then_line_end, const void* caller) {
 }  // namespace
 
 bool is_console(std::uint16_t handle) {
-  const std::uint16_t information = platform::device_information(handle);
+  return is_console_device(platform::device_information(handle));
+}
+
+bool is_console_device(std::uint16_t information) {
   return (information & platform::kDeviceCharacter) != 0 &&
          (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
 }
@@ -146,6 +149,10 @@ void console_end() {
   if (!console.on_screen || !console.had_output) return;
   screen_place_cursor();
   platform::set_cursor_shape(console.start_shape);
+}
+
+bool console_output_cut() {
+  return console.output_cut;
 }
 
 void console_follow_display() {

@@ -11,6 +11,8 @@ namespace runtime {
 // Whether DOS reports the handle as the console: a character device that is
 // the console's input or output. A file, NUL or a printer is not.
 bool is_console(std::uint16_t handle);
+// The same for a device information word (function 4400h).
+bool is_console_device(std::uint16_t information);
 
 // Reads the display and the route. Nothing can keep the console from
 // starting: a display it does not keep gets the console's own mode.
@@ -22,6 +24,10 @@ void put_text(const TextView& text);
 void put_line(const TextView& text);
 void put_number(std::int16_t value);
 void put_number(float value);
+
+// Whether redirected output lost bytes: DOS wrote fewer than asked (a full
+// disk) or refused a write.
+bool console_output_cut();
 
 // After text written through DOS: the console takes the display's cursor as
 // its own, so it stays in step with the screen.

@@ -29,6 +29,8 @@ struct ConsoleState {
   // column, held at width + 2 once the line has run past the width.
   std::uint8_t column;
   std::uint16_t start_shape;
+  // The stream route lost bytes: DOS wrote fewer than asked, or none.
+  bool output_cut;
 };
 
 extern ConsoleState console;

@@ -8,10 +8,11 @@ namespace runtime {
 
 namespace {
 
-// A short or refused write is not an error of the console's; a critical
-// error that DOS met on the way is.
+// A short or refused write does not stop the output, but the end reports
+// it; a critical error that DOS met on the way is a run-time error.
 void write_bytes(const std::uint8_t* bytes, int count, const void* caller) {
-  platform::write_standard_output(bytes, static_cast<std::uint16_t>(count));
+  const auto asked = static_cast<std::uint16_t>(count);
+  if (platform::write_standard_output(bytes, asked) < asked) console.output_cut = true;
   check_critical_error(caller);
 }
 

@@ -81,6 +81,11 @@ void raise_error(std::uint8_t number, Location where) {
   // A device that keeps failing while the report is written must not start
   // a second report: the end that is under way finishes.
   if (closing()) close_program(true, kExitRuntimeError);
+  write_report(number, where);
+  close_program(true, kExitRuntimeError);
+}
+
+void write_report(std::uint8_t number, Location where) {
   write_direct("\r\n");
   write_direct(error_message(number));
   write_direct(" in module KELDOR   at address ");
@@ -88,7 +93,6 @@ void raise_error(std::uint8_t number, Location where) {
   write_direct(":");
   write_word(where.offset);
   write_direct("\r\n");
-  close_program(true, kExitRuntimeError);
 }
 
 void raise_error_from(std::uint8_t number, const void* caller) {

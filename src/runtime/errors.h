@@ -28,6 +28,9 @@ enum ErrorNumber : std::uint8_t {
 // closing sequence with the error pending.
 [[noreturn]] void raise_error(std::uint8_t number, Location where);
 
+// The report alone, for an error that the closing sequence meets.
+void write_report(std::uint8_t number, Location where);
+
 // The same, with the location of the service's caller.
 [[noreturn]] void raise_error_from(std::uint8_t number, const void* caller);
 

@@ -4,6 +4,8 @@
 #include "runtime/closing.h"
 #include "runtime/console.h"
 #include "runtime/console_state.h"
+#include "runtime/errors.h"
+#include "runtime/output_commit.h"
 #include "runtime/text_space.h"
 
 namespace runtime {
@@ -19,11 +21,13 @@ struct SavedHandler {
 
 // How far start-up went, so every end gives back exactly what it changed.
 struct StartState {
+  platform::DosVersion version;
   bool handlers_replaced;
   bool break_check_switched;
   bool saved_break_check;
   bool input_console;
   bool output_console;
+  bool output_file;  // standard output is no device: DOS may hold it in buffers
 };
 
 // The steps of the closing sequence; a step that has run is not run again,
@@ -33,6 +37,7 @@ enum ClosingStep : std::uint8_t {
   kEndAction,
   kPrompt,
   kConsoleEnd,
+  kOutputCommitted,
   kHandlersRestored,
   kBreakCheckRestored,
 };
@@ -91,6 +96,21 @@ void closing_prompt() {
   write_direct("\r\n");
 }
 
+// DOS may hold redirected output in its buffers until the shell closes the
+// file, after the program has gone: a disk that fails then reaches no
+// handler of the program's, and the run ends as a success. Committed here,
+// the output meets such an error while the handlers are in place. Its
+// report, which DOS holds as well, is committed after it; an error there
+// has been reported already.
+[[gnu::noinline]] ExitCode commit_redirected_output(bool error_pending, ExitCode code) {
+  const platform::CriticalError error = commit_output(start_state.version);
+  if (!error.pending || error_pending) return code;
+  write_report(critical_error_number(error.on_disk, error.code),
+               location_of(__builtin_return_address(0)));
+  commit_output(start_state.version);
+  return kExitRuntimeError;
+}
+
 // The one reset of the program's state, the runtime's and the program's own
 // (through the function given at start-up), as the last step of every end:
 // while the text space that holds the program's texts is still there, and so
@@ -139,12 +159,20 @@ void close_program(bool error_pending, ExitCode code) {
     closing_prompt();
   }
   if (enter_step(kConsoleEnd)) console_end();
+  if (enter_step(kOutputCommitted) && start_state.output_file) {
+    code = commit_redirected_output(error_pending, code);
+  }
   // The handlers go back before the break check: with the check on again, a
   // typed-ahead Ctrl-C could end the program at the next DOS call and leave
   // the vectors pointing into freed memory.
   if (enter_step(kHandlersRestored)) restore_handlers();
   if (enter_step(kBreakCheckRestored) && start_state.break_check_switched) {
     platform::set_break_check(start_state.saved_break_check);
+  }
+  // Cut output is a failure of its own that a batch file can tell, unless a
+  // run-time error report ended the run.
+  if (console_output_cut() && (code == kExitDone || code == kExitCheckFailed)) {
+    code = kExitOutputCut;
   }
   reset_state();
   platform::terminate(code);
@@ -156,7 +184,15 @@ void end_program(ExitCode code) {
 
 void start_program(void (*driver)(), void (*reset)()) {
   program_reset = reset;
+  // First of all, for the whole run: a Ctrl-C or Ctrl-Break that DOS finds
+  // (some DOSes look in key requests whatever the break check says) goes to
+  // the program's handler, which lets the request go on, rather than to the
+  // shell's, which would end the program halfway. DOS takes the vector back
+  // from the program segment prefix at every end.
+  platform::set_vector(platform::kCtrlBreakVector,
+                       platform::own_handler(platform::Handler::ctrl_break));
   const platform::DosVersion version = platform::dos_version();
+  start_state.version = version;
   if (version.major < 2) platform::terminate_without_code();
   // Below 2.10; past major number 2 every minor number will do.
   if (version.major == 2 && version.minor < kFirstSupportedMinor) {
@@ -172,7 +208,9 @@ void start_program(void (*driver)(), void (*reset)()) {
   console_start();
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
-  start_state.output_console = is_console(1);
+  const std::uint16_t output = platform::device_information(1);
+  start_state.output_console = is_console_device(output);
+  start_state.output_file = (output & platform::kDeviceCharacter) == 0;
   start_state.input_console = is_console(0);
 
   driver();

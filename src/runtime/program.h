@@ -11,6 +11,7 @@ enum ExitCode : std::uint8_t {
   kExitCheckFailed = 1,     // the utility's own checks ended it
   kExitRuntimeError = 2,    // a run-time error report ended it
   kExitStartupFailure = 3,  // the layer could not start
+  kExitOutputCut = 4,       // redirected output lost bytes (a full disk); the run went on
   kExitLowestLayerFault = 255,
 };
 

@@ -21,6 +21,9 @@ struct Scenario {
   std::vector<std::string> screen;
   std::string stream;  // the bytes of redirected standard output
   int exit_code = 0;   // -1: ended without a code
+  // The shell's Ctrl-Break handler ended the program, for a Ctrl-C that DOS
+  // found before the program's own handler was in place.
+  bool ended_by_break = false;
   sim::Date date_after;
   sim::Time time_after;
   std::vector<sim::ChipWrite> chip_writes;

@@ -122,6 +122,10 @@ class Row {
     scenario_.chip_writes = std::move(writes);
     return *this;
   }
+  Row& ended_by_break() {
+    scenario_.ended_by_break = true;
+    return *this;
+  }
   Row& pauses() {
     scenario_.prompt_paused = true;
     return *this;
@@ -352,24 +356,71 @@ std::vector<Scenario> build_table() {
           .pauses());
 
   // ---- Ctrl-C and Ctrl-Break (both leave 03h for DOS) ----
-  // Typed before the program starts with the break check on: DOS ends it at
-  // its first request, before anything was changed.
+  // Typed before the program starts with the break check on: DOS finds it at
+  // the program's first request, before the program's own handler is in
+  // place, and the shell's handler ends it before anything was changed.
   add(Row("ctrl_c_typed_ahead_with_break_on")
           .setup([](sim::Machine& m) {
             m.dos.break_check = true;
             m.dos.type_ahead = {0x03};
           })
-          .shows({"^C"}));
-  // Typed while the program runs: with the break check off DOS does not look,
-  // the run completes, and DOS finds the Ctrl-C at the end, after the break
-  // check and the handlers are back.
-  for (std::size_t after : {1, 3, 10, 40}) {
+          .shows({"^C"})
+          .ended_by_break());
+  // Typed while the program runs: from the first request on, the program's
+  // handler lets DOS go on. With the break check still on, DOS finds a
+  // Ctrl-C typed after that request at once, at the top of the screen; with
+  // the check off it does not look, and finds the Ctrl-C at the end, after
+  // the break check is back, where the handler lets the end go on.
+  add(Row("ctrl_c_typed_after_request_1")
+          .setup([](sim::Machine& m) {
+            m.dos.break_check = true;
+            m.dos.keys_during_run = {{1, 0x03}};
+          })
+          .shows(Lines{"^C"} + banner() + first_report()));
+  for (std::size_t after : {3, 10, 40}) {
     add(Row("ctrl_c_typed_after_request_" + std::to_string(after))
             .setup([after](sim::Machine& m) {
               m.dos.break_check = true;
               m.dos.keys_during_run = {{after, 0x03}};
             })
             .shows(banner() + first_report() + Lines{"^C"}));
+  }
+  // The end that DOS lets go on keeps the code the run earned.
+  add(Row("ctrl_c_at_the_end_keeps_the_exit_code")
+          .typed("AB")
+          .setup([](sim::Machine& m) {
+            m.dos.break_check = true;
+            m.dos.keys_during_run = {{20, 0x03}};
+          })
+          .shows(date_refused("Wrong expression( 2 ) !!") + Lines{"^C"})
+          .exits(1));
+  // At the closing prompt: MS-DOS reads the Ctrl-C as the key; FreeDOS acts
+  // on it whatever the break check says, and its request starts again once
+  // the handler lets it go on, for the key pressed after the ^C.
+  const Lines refused_day = banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
+                            Lines{"  Set Date & Time to DOS", kReport5, ""};
+  add(Row("ctrl_c_at_the_prompt_is_the_key")
+          .typed("R")
+          .setup([](sim::Machine& m) {
+            m.dos.break_check = true;
+            m.chip.registers[kDayOfMonth] = 0x1A;
+            m.dos.keys_after_flush = {0x03};
+          })
+          .shows(refused_day + Lines{"Hit any key to return to system"})
+          .exits(2)
+          .pauses());
+  for (bool break_on : {false, true}) {
+    add(Row(std::string("ctrl_break_at_the_prompt_on_freedos_break_") + (break_on ? "on" : "off"))
+            .typed("R")
+            .setup([break_on](sim::Machine& m) {
+              m.dos.flavour = sim::DosFlavour::freedos;
+              m.dos.break_check = break_on;
+              m.chip.registers[kDayOfMonth] = 0x1A;
+              m.dos.keys_after_flush = {0x03, 'x'};
+            })
+            .shows(refused_day + Lines{"Hit any key to return to system^C"})
+            .exits(2)
+            .pauses());
   }
 
   // ---- The chip ----
@@ -381,13 +432,80 @@ std::vector<Scenario> build_table() {
           .setup([](sim::Machine& m) { m.chip.update_window = 3; })
           .shows(banner() + report("04-14-1990", "01-01-1980", "12:34:57", "00:00:00")));
 
-  // ---- Faults of redirected output ----
-  add(Row("disk_fills_mid_run")
+  // An update of the chip in the middle of a pass's reading: the seconds
+  // read before and after the six differ, and the pass reads them again,
+  // so it never shows a time that was not (12:34:00 for 12:35:00, 12:00:00
+  // for 13:00:00, the old day at midnight). Each pass reads the seconds, 9,
+  // 8, 7, 4, 2 and the seconds again; an update after the last read comes
+  // after the reading.
+  struct Tear {
+    const char* name;
+    std::uint8_t hours, minutes;
+    sim::UpdateAfterRead update;
+    const char* shown;
+  };
+  const Tear tears[] = {
+      {"before_the_year", 12, 34, {kSeconds, 1}, "12:35:00"},
+      {"at_a_minute", 12, 34, {kMinutes, 1}, "12:35:00"},
+      {"at_an_hour", 12, 59, {kHours, 1}, "13:00:00"},
+      {"after_the_reading", 12, 34, {kSeconds, 2}, "12:34:59"},
+  };
+  for (const Tear& tear : tears) {
+    add(Row(std::string("chip_updates_") + tear.name)
+            .setup([tear](sim::Machine& m) {
+              sim::set_chip_time(m, 4, 14, tear.hours, tear.minutes, 59);
+              m.chip.updates_after_reads = {tear.update};
+            })
+            .shows(banner() + report("04-14-1990", "01-01-1980", tear.shown, "00:00:00")));
+  }
+  add(Row("chip_updates_at_midnight_before_a_copy")
+          .typed("R")
           .setup([](sim::Machine& m) {
-            m.dos.output = sim::Device::file;
-            m.dos.output_capacity = 100;
+            sim::set_chip_time(m, 4, 14, 23, 59, 59);
+            m.chip.updates_after_reads = {{kDayOfMonth, 1}};
           })
-          .streams(crlf(banner() + first_report()).substr(0, 100)));
+          .shows(banner() + report("04-15-1990", "01-01-1980", "00:00:00", "00:00:00") +
+                 Lines{"  Set Date & Time to DOS...Done!", kRule} +
+                 report("04-15-1990", "04-15-2023", "00:00:00", "00:00:00"))
+          .dos_after({2023, 4, 15}, {0, 0, 0, 0}));
+
+  // ---- Faults of redirected output ----
+  // A full disk cuts the output; the run goes on and does what it was asked,
+  // and its end says the output was cut (code 4), unless a run-time error
+  // report ended it (code 2).
+  auto disk_space = [](std::size_t bytes, Setup more) {
+    return [bytes, more](sim::Machine& m) {
+      m.dos.output = sim::Device::file;
+      m.dos.output_capacity = bytes;
+      more(m);
+    };
+  };
+  const Setup nothing_more = [](sim::Machine&) {};
+  const std::string report_stream = crlf(banner() + first_report());
+  add(Row("disk_fills_mid_run")
+          .setup(disk_space(100, nothing_more))
+          .streams(report_stream.substr(0, 100))
+          .exits(4));
+  add(Row("disk_full_from_the_start").setup(disk_space(0, nothing_more)).streams("").exits(4));
+  add(Row("disk_just_large_enough")
+          .setup(disk_space(report_stream.size(), nothing_more))
+          .streams(report_stream));
+  add(Row("disk_fills_before_a_copy_that_still_happens")
+          .typed("R 2023")
+          .setup(disk_space(512, nothing_more))
+          .streams(crlf(copied_to_dos).substr(0, 512))
+          .dos_after({2023, 4, 14}, {12, 34, 56, 0})
+          .exits(4));
+  add(Row("disk_fills_before_the_utilitys_own_check")
+          .typed("AB")
+          .setup(disk_space(100, nothing_more))
+          .streams(crlf(date_refused("Wrong expression( 2 ) !!")).substr(0, 100))
+          .exits(4));
+  add(Row("disk_fills_before_a_run_time_error")
+          .typed("R")
+          .setup(disk_space(100, chip_register(kDayOfMonth, 0x1A)))
+          .streams(report_stream.substr(0, 100))
+          .exits(2));
   add(Row("output_to_nul")
           .setup([](sim::Machine& m) { m.dos.output = sim::Device::nul; })
           .streams(""));
@@ -438,6 +556,54 @@ std::vector<Scenario> build_table() {
                         {kMonth, 0x01},
                         {kDayOfMonth, 0x01},
                         {kStatusB, kTwentyFourHour}}));
+
+  // ---- Write-behind: DOS holds a redirected file's writes in its buffers ----
+  // The end commits the output while the handlers are in place (68h from
+  // DOS 3.30, a duplicate of handle 1 closed again before), so a disk that
+  // fails only when DOS writes its buffers is met by the program: the report,
+  // committed in turn, and code 2, rather than a success and the shell's
+  // Abort, Retry, Fail after the end.
+  struct DiskCase {
+    const char* name;
+    std::uint8_t major, minor;
+  };
+  const DiskCase disk_dos_versions[] = {
+      {"dos_2_10", 2, 10}, {"dos_3_00", 3, 0}, {"dos_3_20", 3, 20}, {"dos_3_30", 3, 30}};
+  auto write_behind = [](std::uint8_t major, std::uint8_t minor, sim::OutputFault fault) {
+    return [=](sim::Machine& m) {
+      m.dos.major = major;
+      m.dos.minor = minor;
+      m.dos.output = sim::Device::file;
+      m.dos.write_behind = true;
+      m.dos.output_fault = fault;
+    };
+  };
+  const sim::OutputFault sound_disk;
+  const sim::OutputFault write_protected = {0, -1, true, 0x00};
+  const sim::OutputFault not_ready_once = {0, 1, true, 0x02};
+  for (const DiskCase& c : disk_dos_versions) {
+    const std::string on = std::string("_on_") + c.name;
+    add(Row("write_behind_reaches_the_disk" + on)
+            .setup(write_behind(c.major, c.minor, sound_disk))
+            .streams(report_stream));
+    add(Row("write_protected_disk_met_at_the_end" + on)
+            .setup(write_behind(c.major, c.minor, write_protected))
+            .streams("")
+            .exits(2));
+    add(Row("disk_failing_once_at_the_end_keeps_the_report" + on)
+            .setup(write_behind(c.major, c.minor, not_ready_once))
+            .streams("\r\nDisk not ready in module KELDOR   at address ####:####\r\n")
+            .exits(2));
+  }
+  // A run that a report ends already gets no second one.
+  add(Row("write_protected_disk_after_a_refused_date")
+          .typed("R")
+          .setup([write_behind, write_protected](sim::Machine& m) {
+            write_behind(3, 30, write_protected)(m);
+            m.chip.registers[kDayOfMonth] = 0x1A;
+          })
+          .streams("")
+          .exits(2));
 
   // ---- Start-up ----
   add(Row("dos_2_00_is_refused")

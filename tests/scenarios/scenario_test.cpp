@@ -27,7 +27,9 @@ std::string show(const std::vector<std::string>& lines) {
   return out.str();
 }
 
-constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x24};
+// The vectors the program sets: it gives back 00h, 04h and 24h, and DOS
+// takes 23h back from the program segment prefix.
+constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x23, 0x24};
 
 void prepare(sim::Machine& machine, const Scenario& scenario) {
   base_machine(machine);
@@ -53,6 +55,8 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
 
   ASSERT_TRUE(machine.dos.ended) << "the program never ended";
   EXPECT_EQ(machine.dos.exit_code, scenario.exit_code);
+  EXPECT_EQ(machine.dos.ended_by_break, scenario.ended_by_break);
+  EXPECT_FALSE(machine.dos.failed_after_end) << "the disk failed when the shell closed the file";
   std::vector<std::string> expected_screen = scenario.screen;
   for (std::string& line : expected_screen) line = trim_right(line);
   expected_screen.resize(sim::screen_rows(machine));
@@ -70,7 +74,8 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
     EXPECT_EQ(sim::word_at(machine, kReplacedVectors[i] * 4u), vectors_before[2 * i]);
     EXPECT_EQ(sim::word_at(machine, kReplacedVectors[i] * 4u + 2), vectors_before[2 * i + 1]);
   }
-  EXPECT_TRUE(machine.dos.type_ahead.empty() && machine.dos.keys_after_flush.empty())
+  EXPECT_TRUE(machine.dos.type_ahead.empty() && machine.dos.keys_after_flush.empty() &&
+              machine.dos.keys_during_run.empty())
       << "keys were left unread";
   if (scenario.cursor_row >= 0) {
     const sim::ScreenCursor cursor = sim::screen_cursor(machine);
@@ -132,7 +137,8 @@ std::string end_state(const sim::Machine& machine, const std::vector<std::uint8_
   }
   out << "\n";
   out << "stream: '" << mask_locations({dos.output_bytes.begin(), dos.output_bytes.end()}) << "'\n";
-  out << "ended: " << dos.ended << ", exit code " << dos.exit_code << "\n";
+  out << "ended: " << dos.ended << ", exit code " << dos.exit_code
+      << ", failed after the end: " << dos.failed_after_end << "\n";
   out << "DOS clock: " << dos.date.year << "-" << int{dos.date.month} << "-" << int{dos.date.day}
       << " " << int{dos.time.hours} << ":" << int{dos.time.minutes} << ":" << int{dos.time.seconds}
       << "." << int{dos.time.hundredths} << "\n";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -130,6 +131,17 @@ struct EntryCase {
   std::uint16_t stack_pointer;
 };
 
+// The case's name in the test's name: "memory_A000".
+std::string case_name(const EntryCase& entry) {
+  char name[16];
+  std::snprintf(name, sizeof name, "memory_%04X", entry.top_of_memory);
+  return name;
+}
+
+void PrintTo(const EntryCase& entry, std::ostream* out) {
+  *out << case_name(entry);
+}
+
 class EntryTest : public EmulatedEngineTest, public testing::WithParamInterface<EntryCase> {};
 
 TEST_P(EntryTest, SegmentsAndStackAreAsDosLeavesThem) {
@@ -163,7 +175,8 @@ TEST_P(EntryTest, SegmentsAndStackAreAsDosLeavesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryGiven, EntryTest,
-                         testing::Values(EntryCase{0xA000, 0xFFFE}, EntryCase{0x1800, 0x7FFE}));
+                         testing::Values(EntryCase{0xA000, 0xFFFE}, EntryCase{0x1800, 0x7FFE}),
+                         [](const auto& info) { return case_name(info.param); });
 
 TEST_F(EmulatedEngineTest, PlainReturnEndsThroughThePspsInt20h) {
   run(program({{kStart, {0xC3}}}));  // ret
@@ -207,6 +220,15 @@ struct CarryCase {
   std::uint16_t ax;
 };
 
+// "handle_1_clears_carry".
+std::string case_name(const CarryCase& carry) {
+  return "handle_" + std::to_string(carry.handle) + (carry.carry ? "_sets" : "_clears") + "_carry";
+}
+
+void PrintTo(const CarryCase& carry, std::ostream* out) {
+  *out << case_name(carry);
+}
+
 class CarryTest : public EmulatedEngineTest, public testing::WithParamInterface<CarryCase> {};
 
 TEST_P(CarryTest, CarryComesBackFromDos) {
@@ -226,13 +248,23 @@ TEST_P(CarryTest, CarryComesBackFromDos) {
 
 INSTANTIATE_TEST_SUITE_P(Handles, CarryTest,
                          testing::Values(CarryCase{1, 0xF9, false, 0x80D3},
-                                         CarryCase{9, 0xF8, true, 0x0006}));
+                                         CarryCase{9, 0xF8, true, 0x0006}),
+                         [](const auto& info) { return case_name(info.param); });
 
 struct KeyCase {
   std::string keys;
   bool zero;
   std::uint8_t al;
 };
+
+// "no_key" or "key_k".
+std::string case_name(const KeyCase& key) {
+  return key.keys.empty() ? "no_key" : "key_" + key.keys;
+}
+
+void PrintTo(const KeyCase& key, std::ostream* out) {
+  *out << case_name(key);
+}
 
 class ZeroFlagTest : public EmulatedEngineTest, public testing::WithParamInterface<KeyCase> {};
 
@@ -252,7 +284,8 @@ TEST_P(ZeroFlagTest, ZeroFlagComesBackFromDirectInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ZeroFlagTest,
-                         testing::Values(KeyCase{"", true, 0}, KeyCase{"k", false, 'k'}));
+                         testing::Values(KeyCase{"", true, 0}, KeyCase{"k", false, 'k'}),
+                         [](const auto& info) { return case_name(info.param); });
 
 // ---- Ports ----
 
@@ -432,6 +465,15 @@ struct AnswerCase {
   std::uint16_t ax;
 };
 
+// "answer_3".
+std::string case_name(const AnswerCase& answer) {
+  return "answer_" + std::to_string(answer.answer);
+}
+
+void PrintTo(const AnswerCase& answer, std::ostream* out) {
+  *out << case_name(answer);
+}
+
 class CriticalErrorTest : public EmulatedEngineTest,
                           public testing::WithParamInterface<AnswerCase> {};
 
@@ -453,7 +495,51 @@ TEST_P(CriticalErrorTest, DosAsksTheProgramsHandler) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, CriticalErrorTest,
                          testing::Values(AnswerCase{0x03, true, 0x0053},
-                                         AnswerCase{0x00, false, 0x0001}));
+                                         AnswerCase{0x00, false, 0x0001}),
+                         [](const auto& info) { return case_name(info.param); });
+
+// With the break check on, a Ctrl-C typed after the first request reaches
+// DOS at the version request: DOS calls the program's INT 23h handler at
+// 0180h, which counts its calls at 0200h, and then serves the request, whose
+// answer lands at 0202h.
+std::vector<std::uint8_t> version_after_ctrl_c(std::uint8_t handler_return) {
+  return program({
+      {kStart, set_vector(0x23, 0x0180) +
+                   std::vector<std::uint8_t>{
+                       0xB4, 0x30,        // mov ah, 30h
+                       0xCD, 0x21,        // int 21h
+                       0xA3, 0x02, 0x02,  // mov [0202h], ax
+                   } +
+                   kExit},
+      {0x0180,
+       {
+           0xFF,
+           0x06,
+           0x00,
+           0x02,  // inc word [0200h]
+           handler_return,
+       }},
+  });
+}
+
+TEST_F(EmulatedEngineTest, DosCallsTheProgramsCtrlBreakHandlerThenServesTheRequest) {
+  machine.dos.break_check = true;
+  machine.dos.keys_during_run = {{1, 0x03}};
+  run(version_after_ctrl_c(0xCF));  // iret
+
+  EXPECT_EQ(word(0x200), 1);
+  EXPECT_EQ(word(0x202), 0x1E03);
+  EXPECT_EQ(machine.dos.exit_code, 0);
+  EXPECT_FALSE(machine.dos.ended_by_break);
+  EXPECT_FALSE(machine.call_ctrl_break) << "the binding ends with the run";
+}
+
+TEST_F(EmulatedEngineTest, ACtrlBreakHandlerThatReturnsWithRetfFails) {
+  machine.dos.break_check = true;
+  machine.dos.keys_during_run = {{1, 0x03}};
+  const std::string message = failure_of(version_after_ctrl_c(0xCB));  // retf
+  EXPECT_NE(message.find("returned with RETF"), std::string::npos) << message;
+}
 
 // ---- Guards ----
 
@@ -731,6 +817,15 @@ struct TickReadCase {
   std::uint64_t pause_instructions;  // after the first INT 1Ah, up to the last one
 };
 
+// "reads_2_rounds_7".
+std::string case_name(const TickReadCase& wait) {
+  return "reads_" + std::to_string(wait.reads) + "_rounds_" + std::to_string(wait.rounds);
+}
+
+void PrintTo(const TickReadCase& wait, std::ostream* out) {
+  *out << case_name(wait);
+}
+
 class TickReadTest : public EmulatedEngineTest, public testing::WithParamInterface<TickReadCase> {};
 
 TEST_P(TickReadTest, TheWaitOnTheTimerIsThePause) {
@@ -747,6 +842,7 @@ TEST_P(TickReadTest, TheWaitOnTheTimerIsThePause) {
 
 INSTANTIATE_TEST_SUITE_P(Waits, TickReadTest,
                          testing::Values(TickReadCase{1, 0, 0}, TickReadCase{2, 7, 1 + 7 + 2},
-                                         TickReadCase{3, 2, 2 * (1 + 2 + 2)}));
+                                         TickReadCase{3, 2, 2 * (1 + 2 + 2)}),
+                         [](const auto& info) { return case_name(info.param); });
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "pcsim/engine.h"
 #include "sim/machine.h"
@@ -36,8 +38,8 @@ TEST(StartUp, NoRoomForTextsIsOutOfMemory) {
   EXPECT_TRUE(machine.dos.break_check) << "the break check comes back on";
   EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/3301"), 2)
       << "switched off, then restored";
-  EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/25"), 6)
-      << "three handlers replaced, three given back";
+  EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/25"), 7)
+      << "the Ctrl-Break handler set, three handlers replaced, three given back";
 }
 
 TEST(Closing, HandlersGoBackBeforeTheBreakCheck) {
@@ -49,6 +51,42 @@ TEST(Closing, HandlersGoBackBeforeTheBreakCheck) {
   ASSERT_GE(last_vector, 0);
   EXPECT_LT(last_vector, break_restored);
   EXPECT_LT(last_position(machine, "21/3300"), break_restored);
+}
+
+// A file's output is committed before the handlers go back, so that the
+// critical-error handler meets a disk that fails then: with 68h from DOS
+// 3.30, before it by closing a duplicate of handle 1. The screen, NUL and a
+// printer are no file and are not committed.
+TEST(Closing, AFilesOutputIsCommittedBeforeTheHandlersGoBack) {
+  const struct {
+    std::uint8_t major, minor;
+    sim::Device output;
+    std::vector<std::string> commit;
+  } cases[] = {
+      {2, 10, sim::Device::file, {"21/45", "21/3E"}},
+      {3, 20, sim::Device::file, {"21/45", "21/3E"}},
+      {3, 30, sim::Device::file, {"21/68"}},
+      {6, 22, sim::Device::file, {"21/68"}},
+      {3, 30, sim::Device::console, {}},
+      {3, 30, sim::Device::nul, {}},
+      {3, 30, sim::Device::printer, {}},
+  };
+  for (const auto& c : cases) {
+    sim::Machine machine = machine_with_memory_top(0xA000);
+    machine.dos.major = c.major, machine.dos.minor = c.minor;
+    machine.dos.output = c.output;
+    pcsim::run_native(machine);
+    ASSERT_EQ(machine.dos.exit_code, 0);
+    std::vector<std::string> commit;
+    std::copy_if(machine.dos.requests.begin(), machine.dos.requests.end(),
+                 std::back_inserter(commit), [](const std::string& request) {
+                   return request == "21/45" || request == "21/3E" || request == "21/68";
+                 });
+    EXPECT_EQ(commit, c.commit) << int{c.major} << "." << int{c.minor};
+    if (!commit.empty()) {
+      EXPECT_LT(last_position(machine, commit.back()), last_position(machine, "21/25"));
+    }
+  }
 }
 
 }  // namespace

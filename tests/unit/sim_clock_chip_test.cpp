@@ -54,6 +54,27 @@ TEST(SimClockChip, EveryPortAccessIsLoggedInOrderAndOtherPortsReadFF) {
   EXPECT_EQ(machine.port_log, expected);
 }
 
+// An update chosen to come right after a given read of a register: the
+// read itself finds the old value, every read after it the new one.
+TEST(SimClockChip, AnUpdateComesRightAfterTheChosenRead) {
+  sim::Machine machine = chip_at(4, 14, 23, 59, 59);
+  machine.chip.updates_after_reads = {{0x07, 2}};
+  EXPECT_EQ(read_register(machine, 0x07), 0x14);
+  EXPECT_EQ(read_register(machine, 0x00), 0x59);
+  EXPECT_EQ(read_register(machine, 0x07), 0x14) << "the second read, before its update";
+  EXPECT_EQ(read_register(machine, 0x07), 0x15);
+  EXPECT_EQ(read_register(machine, 0x04), 0x00);
+  EXPECT_EQ(read_register(machine, 0x00), 0x00);
+  EXPECT_EQ(read_register(machine, 0x07), 0x15) << "one update only";
+
+  // The SET bit stops the chip: the chosen update does not come.
+  sim::Machine stopped = chip_at(4, 14, 23, 59, 59);
+  stopped.chip.updates_after_reads = {{0x00, 1}};
+  write_register(stopped, 0x0B, 0x82);
+  EXPECT_EQ(read_register(stopped, 0x00), 0x59);
+  EXPECT_EQ(read_register(stopped, 0x00), 0x59);
+}
+
 TEST(SimClockChip, AbsentChipReadsFFAndIgnoresWrites) {
   sim::Machine machine = chip_at(4, 14, 9, 5, 3);
   machine.chip.present = false;

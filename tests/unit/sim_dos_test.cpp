@@ -302,6 +302,80 @@ TEST(SimDos, CriticalErrorsThatDosCannotCarryOutStopTheRun) {
   EXPECT_TRUE(machine.dos.output_bytes.empty());
 }
 
+// ---- Write-behind ----
+
+sim::Machine writing_behind(std::uint8_t major, std::uint8_t minor, sim::OutputFault fault = {}) {
+  sim::Machine machine = powered_on();
+  machine.dos.major = major, machine.dos.minor = minor;
+  machine.dos.output = sim::Device::file;
+  machine.dos.write_behind = true;
+  machine.dos.output_fault = fault;
+  return machine;
+}
+
+// Held in DOS's buffers, the writes reach the disk at a commit (68h, from
+// DOS 3.30; before it the function does not exist and writes nothing) or at
+// the close of a duplicate of handle 1 (every DOS from 2.0); the disk's room
+// is taken at the write.
+TEST(SimDos, WriteBehindHoldsTheWritesUntilDosWritesItsBuffers) {
+  const struct {
+    std::uint8_t major, minor;
+    bool commit_writes;
+  } versions[] = {{2, 10, false}, {3, 20, false}, {3, 30, true}, {5, 0, true}};
+  for (const auto& v : versions) {
+    sim::Machine machine = writing_behind(v.major, v.minor);
+    machine.dos.output_capacity = 5;
+    EXPECT_EQ(write_handle(machine, "abc").ax, 3);
+    EXPECT_EQ(write_handle(machine, "def").ax, 2) << "the disk's room is taken at once";
+    EXPECT_EQ(output_of(machine), "");
+    const sim::Registers commit = dos(machine, 0x6800, 1);
+    EXPECT_FALSE(commit.carry);
+    EXPECT_EQ(output_of(machine), v.commit_writes ? "abcde" : "");
+    const sim::Registers duplicate = dos(machine, 0x4500, 1);
+    EXPECT_FALSE(duplicate.carry);
+    EXPECT_EQ(duplicate.ax, 5);
+    EXPECT_FALSE(dos(machine, 0x3E00, duplicate.ax).carry);
+    EXPECT_EQ(output_of(machine), "abcde") << int{v.major} << "." << int{v.minor};
+    EXPECT_TRUE(machine.dos.output_duplicates.empty());
+  }
+}
+
+// A disk that fails is met when DOS writes its buffers: in a request of the
+// program's, its critical-error handler answers; after the end, the shell
+// meets it, and the program's exit code says nothing of it.
+TEST(SimDos, AFailingDiskShowsWhenDosWritesItsBuffers) {
+  const sim::OutputFault write_protected = {0, -1, true, 0x00};
+  sim::Machine machine = writing_behind(3, 30, write_protected);
+  std::vector<std::uint8_t> asked;
+  machine.call_critical_error = [&asked](sim::Machine&, std::uint8_t ah, std::uint16_t di) {
+    asked.push_back(ah);
+    asked.push_back(sim::low(di));
+    return std::uint8_t{3};
+  };
+  EXPECT_FALSE(write_handle(machine, "abc").carry);
+  EXPECT_TRUE(asked.empty()) << "nothing reached the disk yet";
+  const sim::Registers commit = dos(machine, 0x6800, 1);
+  EXPECT_TRUE(commit.carry);
+  EXPECT_EQ(commit.ax, 0x53);
+  EXPECT_EQ(asked, (std::vector<std::uint8_t>{0x3F, 0x00}));
+  EXPECT_TRUE(machine.dos.held_bytes.empty()) << "DOS drops what it could not write";
+
+  // A program that does not commit: the shell meets the disk after the end.
+  sim::Machine uncommitted = writing_behind(3, 30, write_protected);
+  write_handle(uncommitted, "abc");
+  dos(uncommitted, 0x4C00);
+  EXPECT_EQ(uncommitted.dos.exit_code, 0);
+  EXPECT_TRUE(uncommitted.dos.failed_after_end);
+  EXPECT_EQ(output_of(uncommitted), "");
+
+  // A sound disk takes what is left at the end.
+  sim::Machine sound = writing_behind(3, 30);
+  write_handle(sound, "abc");
+  dos(sound, 0x4C00);
+  EXPECT_FALSE(sound.dos.failed_after_end);
+  EXPECT_EQ(output_of(sound), "abc");
+}
+
 // ---- Keys ----
 
 TEST(SimDos, FlushDropsTypeAheadThenReadsAKeyThatCameAfterIt) {
@@ -375,6 +449,106 @@ TEST(SimDos, KeysFromRedirectedStandardInputAreNotModelled) {
   sim::Registers r;
   r.ax = 0x0C07;
   EXPECT_NE(failure_of(machine, 0x21, r).find("redirected standard input"), std::string::npos);
+}
+
+// ---- Ctrl-C and Ctrl-Break ----
+
+constexpr std::uint8_t kCtrlC = 0x03;
+
+void set_vector(sim::Machine& machine, std::uint8_t number, std::uint16_t segment,
+                std::uint16_t offset) {
+  sim::set_word_at(machine, number * 4u, offset);
+  sim::set_word_at(machine, number * 4u + 2, segment);
+}
+
+// A program that replaced the divide-fault vector and switched the break
+// check off, as start-up does, and then reads the closing prompt's key: on
+// FreeDOS a Ctrl-C read there goes to INT 23h, and the shell's handler ends
+// the program with code 3 and the vector pointing into freed memory, while
+// MS-DOS takes the Ctrl-C as the key.
+TEST(SimDos, FreeDosEndsTheProgramForACtrlCReadInAKeyRequest) {
+  const struct {
+    sim::DosFlavour flavour;
+    bool ended;
+    int exit_code;
+  } cases[] = {{sim::DosFlavour::ms_dos, false, -1}, {sim::DosFlavour::freedos, true, 3}};
+  for (const auto& c : cases) {
+    sim::Machine machine = powered_on();
+    sim::build_psp(machine, sim::typed_tail(""));
+    machine.dos.flavour = c.flavour;
+    set_vector(machine, 0x00, sim::kProgramSegment, 0x0200);
+    machine.dos.keys_after_flush = {kCtrlC};
+    const sim::Registers key = dos(machine, 0x0C07);
+    EXPECT_EQ(machine.dos.ended, c.ended);
+    EXPECT_EQ(machine.dos.ended_by_break, c.ended);
+    EXPECT_EQ(machine.dos.exit_code, c.exit_code);
+    if (!c.ended) {
+      EXPECT_EQ(sim::low(key.ax), kCtrlC);
+    }
+    EXPECT_EQ(sim::word_at(machine, 0x02), sim::kProgramSegment) << "vector 00h left as it was";
+    EXPECT_FALSE(machine.dos.break_check);
+  }
+}
+
+// With the program's own handler in vector 23h, DOS calls it and, when it
+// returns, starts the key request again: the flush, then the key pressed
+// after the ^C showed.
+TEST(SimDos, TheProgramsCtrlBreakHandlerLetsTheKeyRequestStartAgain) {
+  sim::Machine machine = powered_on();
+  sim::build_psp(machine, sim::typed_tail(""));
+  machine.dos.flavour = sim::DosFlavour::freedos;
+  set_vector(machine, 0x23, sim::kProgramSegment, 0x0300);
+  int calls = 0;
+  machine.call_ctrl_break = [&calls](sim::Machine&) { ++calls; };
+  machine.dos.keys_after_flush = {kCtrlC, 'x'};
+  EXPECT_EQ(sim::low(dos(machine, 0x0C07).ax), 'x');
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(machine.dos.ended);
+  EXPECT_EQ(machine.dos.requests, (std::vector<std::string>{"21/0C07", "23", "21/0C07"}));
+  EXPECT_EQ(sim::screen_row(machine, 0).substr(0, 3), "^C ");
+  EXPECT_EQ(sim::screen_cursor(machine).row, 1);
+}
+
+// With the break check on, DOS looks on entry to a request: the program's
+// handler lets the request go on; the shell's ends the program first.
+TEST(SimDos, ACtrlCFoundOnEntryGoesToVector23h) {
+  for (bool own : {false, true}) {
+    sim::Machine machine = powered_on();
+    sim::build_psp(machine, sim::typed_tail(""));
+    if (own) set_vector(machine, 0x23, sim::kProgramSegment, 0x0300);
+    int calls = 0;
+    machine.call_ctrl_break = [&calls](sim::Machine&) { ++calls; };
+    machine.dos.break_check = true;
+    machine.dos.type_ahead = {kCtrlC};
+    machine.dos.date = {2001, 7, 9};
+    const sim::Registers date = dos(machine, 0x2A00);
+    EXPECT_EQ(calls, own ? 1 : 0);
+    EXPECT_EQ(machine.dos.ended, !own);
+    EXPECT_EQ(machine.dos.exit_code, own ? -1 : 0);
+    if (own) {
+      EXPECT_EQ(date.cx, 2001);
+    }
+    EXPECT_TRUE(machine.dos.type_ahead.empty());
+  }
+}
+
+// Every end puts vectors 22h, 23h and 24h back as the PSP keeps them.
+TEST(SimDos, TheEndPutsBackTheVectorsOfThePsp) {
+  for (std::uint16_t ax : {0x4C00, 0x0000}) {
+    sim::Machine machine = powered_on();
+    sim::build_psp(machine, sim::typed_tail(""));
+    std::vector<std::uint16_t> before;
+    for (std::uint8_t number : {0x22, 0x23, 0x24}) {
+      before.push_back(sim::word_at(machine, number * 4u));
+      before.push_back(sim::word_at(machine, number * 4u + 2));
+      set_vector(machine, number, sim::kProgramSegment, number);
+    }
+    set_vector(machine, 0x00, sim::kProgramSegment, 0x0400);
+    dos(machine, ax);
+    ASSERT_TRUE(machine.dos.ended);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(sim::word_at(machine, 0x22 * 4u + 2 * i), before[i]);
+    EXPECT_EQ(sim::word_at(machine, 0x00), 0x0400) << "vector 00h is the program's to give back";
+  }
 }
 
 // ---- Ending, the request log and unknown requests ----

@@ -78,23 +78,30 @@ void set_start_registers(uc_engine* cpu, std::uint16_t stack_pointer) {
   emulated::write_flags(cpu, kStartFlags);
 }
 
-// DOS's calls of the critical-error handler go to the emulated program for
-// the length of the run.
-class CriticalErrorBinding {
+// DOS's calls of the critical-error and Ctrl-Break handlers go to the
+// emulated program for the length of the run.
+class HandlerBinding {
  public:
-  explicit CriticalErrorBinding(emulated::Run& run)
-      : machine_(run.machine), previous_(std::move(run.machine.call_critical_error)) {
+  explicit HandlerBinding(emulated::Run& run)
+      : machine_(run.machine),
+        previous_critical_error_(std::move(run.machine.call_critical_error)),
+        previous_ctrl_break_(std::move(run.machine.call_ctrl_break)) {
     machine_.call_critical_error = [&run](sim::Machine&, std::uint8_t ah, std::uint16_t di) {
       return emulated::call_critical_error_handler(run, ah, di);
     };
+    machine_.call_ctrl_break = [&run](sim::Machine&) { emulated::call_ctrl_break_handler(run); };
   }
-  ~CriticalErrorBinding() { machine_.call_critical_error = std::move(previous_); }
-  CriticalErrorBinding(const CriticalErrorBinding&) = delete;
-  CriticalErrorBinding& operator=(const CriticalErrorBinding&) = delete;
+  ~HandlerBinding() {
+    machine_.call_critical_error = std::move(previous_critical_error_);
+    machine_.call_ctrl_break = std::move(previous_ctrl_break_);
+  }
+  HandlerBinding(const HandlerBinding&) = delete;
+  HandlerBinding& operator=(const HandlerBinding&) = delete;
 
  private:
   sim::Machine& machine_;
-  decltype(sim::Machine::call_critical_error) previous_;
+  decltype(sim::Machine::call_critical_error) previous_critical_error_;
+  decltype(sim::Machine::call_ctrl_break) previous_ctrl_break_;
 };
 
 }  // namespace
@@ -104,7 +111,10 @@ void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_im
   EmulationStats own_stats;
   EmulationStats& counted = stats ? *stats : own_stats;
   counted = EmulationStats{};
-  if (settings.profile) counted.by_offset.assign(kSegmentSize, 0);
+  if (settings.profile) {
+    counted.by_offset.assign(kSegmentSize, 0);
+    counted.cycles_by_offset.assign(kSegmentSize, 0);
+  }
 
   load_program(machine, com_image);
   OpenCpu cpu = open_cpu(machine);
@@ -113,10 +123,11 @@ void run_emulated(sim::Machine& machine, const std::vector<std::uint8_t>& com_im
   emulated::hook_instructions(run);
   emulated::hook_interrupts(run);
   emulated::hook_ports(run);
-  const CriticalErrorBinding binding(run);
+  const HandlerBinding binding(run);
 
   const uc_err result =
       uc_emu_start(cpu.get(), FarPointer{sim::kProgramSegment, kComStart}.linear(), kNoEnd, 0, 0);
+  emulated::settle_timing(run);
   emulated::rethrow_hook_failure(run);
   check(result, "the emulated CPU stopped at " + emulated::code_address(cpu.get()));
   if (!machine.dos.ended)

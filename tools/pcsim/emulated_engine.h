@@ -4,6 +4,8 @@
 
 #include <unicorn/unicorn.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -16,6 +18,18 @@ struct FarPointer {
   std::uint16_t segment;
   std::uint16_t offset;
   std::uint32_t linear() const { return (std::uint32_t{segment} << 4) + offset; }
+};
+
+// An instruction that has begun: the next one's address tells whether its
+// jump was taken, and CX then the rounds of a repeated string instruction.
+constexpr std::size_t kLongestInstruction = 15;
+
+struct PendingTiming {
+  bool waiting = false;
+  std::uint64_t address = 0;
+  std::array<std::uint8_t, kLongestInstruction> bytes{};
+  std::size_t size = 0;
+  std::uint16_t cx = 0;  // as it began
 };
 
 struct Run {
@@ -35,6 +49,9 @@ struct Run {
   bool previous_divides = false;
   // The instruction count at the program's first read of the timer's count.
   std::uint64_t instructions_at_first_tick_read = 0;
+  std::uint64_t cycles_at_first_tick_read = 0;
+  // The instruction whose cycles wait for what it did (emulated_cycles.cpp).
+  PendingTiming pending_timing = {};
 };
 
 // Throws sim::Failure naming `what` when the emulator refused a call.
@@ -64,6 +81,20 @@ std::string code_address(uc_engine* cpu);
 void push_word(Run& run, std::uint16_t value);
 FarPointer interrupt_vector(const sim::Machine& machine, std::uint8_t number);
 
+// The offset of a linear address in the program's segment.
+inline std::uint64_t program_offset(std::uint64_t address) {
+  return address - FarPointer{sim::kProgramSegment, 0}.linear();
+}
+
+// Takes the instruction at `address`, counted already, as the one whose
+// cycles wait for the next.
+void begin_timing(Run& run, std::uint64_t address, const std::uint8_t* bytes, std::size_t size);
+// Adds the cycles of the instruction that waits, now that the CPU goes on at
+// `next_address`; an untimed one is counted apart.
+void settle_timing(Run& run, std::uint64_t next_address);
+// The same where the CPU stands.
+void settle_timing(Run& run);
+
 // The hooks, each added for the whole address space.
 void hook_instructions(Run& run);
 void hook_interrupts(Run& run);
@@ -72,5 +103,8 @@ void hook_ports(Run& run);
 // DOS's call of the critical-error handler that the program installed: runs
 // it on the emulated CPU and gives its answer (AL).
 std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_t di);
+// DOS's call of the program's Ctrl-Break handler (INT 23h) for a Ctrl-C it
+// found: runs it on the emulated CPU, which must return with IRET.
+void call_ctrl_break_handler(Run& run);
 
 }  // namespace pcsim::emulated

@@ -74,8 +74,13 @@ void write_registers(uc_engine* cpu, const sim::Registers& registers) {
 // The closing prompt's pause is a wait on the timer's count: what runs from
 // the program's first read of the count up to its latest is that wait.
 void note_tick_read(Run& run) {
-  if (run.machine.timer.reads == 0) run.instructions_at_first_tick_read = run.stats.instructions;
+  settle_timing(run);
+  if (run.machine.timer.reads == 0) {
+    run.instructions_at_first_tick_read = run.stats.instructions;
+    run.cycles_at_first_tick_read = run.stats.cycles;
+  }
   run.stats.pause_instructions = run.stats.instructions - run.instructions_at_first_tick_read;
+  run.stats.pause_cycles = run.stats.cycles - run.cycles_at_first_tick_read;
 }
 
 void serve(Run& run, std::uint8_t number) {
@@ -132,6 +137,7 @@ void on_interrupt(uc_engine*, std::uint32_t number, void* data) {
 // An address in the BIOS ROM that no vector names: the handler's IRET
 // returns there, to DOS, and the emulator stops before running it.
 constexpr FarPointer kDosReturnAddress{0xF000, 0xFF00};
+constexpr std::uint8_t kCtrlBreakVector = 0x23;
 constexpr std::uint8_t kCriticalErrorVector = 0x24;
 
 }  // namespace
@@ -143,11 +149,21 @@ void hook_interrupts(Run& run) {
       "adding the interrupt hook");
 }
 
-std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_t di) {
-  const FarPointer vector = interrupt_vector(run.machine, kCriticalErrorVector);
-  if (!is_own_handler(vector))
-    throw sim::Failure("DOS needs the critical-error handler, and vector 24h points to " +
-                       far_pointer_text(vector) + ", outside the program");
+namespace {
+
+// What a handler that DOS called leaves: AL, and whether it returned with
+// IRET (SP back where it stood before the call) rather than RETF.
+struct HandlerReturn {
+  std::uint8_t al;
+  bool by_iret;
+};
+
+// Runs the program's handler at `vector` as DOS calls it from inside a
+// request, with the registers `load` sets, up to its return to DOS; the
+// CPU's state is given back after.
+template <typename Load>
+HandlerReturn run_for_dos(Run& run, const FarPointer& vector, const std::string& handler,
+                          const Load& load) {
   uc_context* saved = nullptr;
   check(uc_context_alloc(run.cpu, &saved), "making room for the CPU's state");
   struct Release {
@@ -156,29 +172,60 @@ std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_
   } release{saved};
   check(uc_context_save(run.cpu, saved), "saving the CPU's state");
 
-  // DOS passes the error in AH and DI, and a device header in BP:SI that
-  // this machine does not keep.
-  std::uint16_t ax = read_register(run.cpu, UC_X86_REG_AX);
-  sim::set_high(ax, ah);
-  write_register(run.cpu, UC_X86_REG_AX, ax);
-  write_register(run.cpu, UC_X86_REG_DI, di);
-  write_register(run.cpu, UC_X86_REG_BP, 0);
-  write_register(run.cpu, UC_X86_REG_SI, 0);
+  load();
+  const std::uint16_t stack = read_register(run.cpu, UC_X86_REG_SP);
   write_register(run.cpu, UC_X86_REG_CS, kDosReturnAddress.segment);
   enter_handler(run, vector, kDosReturnAddress.offset);
   check(uc_emu_start(run.cpu, vector.linear(), kDosReturnAddress.linear(), 0, 0),
-        "running the critical-error handler");
+        "running the " + handler);
   rethrow_hook_failure(run);
-  if (run.machine.dos.ended)
-    throw sim::Failure("the program ended inside its critical-error handler");
+  if (run.machine.dos.ended) throw sim::Failure("the program ended inside its " + handler);
   const FarPointer stop{read_register(run.cpu, UC_X86_REG_CS),
                         read_register(run.cpu, UC_X86_REG_IP)};
   if (stop.linear() != kDosReturnAddress.linear())
-    throw sim::Failure("the critical-error handler stopped at " + code_address(run.cpu) +
+    throw sim::Failure("the " + handler + " stopped at " + code_address(run.cpu) +
                        " without returning to DOS");
-  const std::uint8_t answer = sim::low(read_register(run.cpu, UC_X86_REG_AX));
+  const HandlerReturn returned{sim::low(read_register(run.cpu, UC_X86_REG_AX)),
+                               read_register(run.cpu, UC_X86_REG_SP) == stack};
   check(uc_context_restore(run.cpu, saved), "restoring the CPU's state");
-  return answer;
+  return returned;
+}
+
+FarPointer own_vector(const Run& run, std::uint8_t number) {
+  const FarPointer vector = interrupt_vector(run.machine, number);
+  if (!is_own_handler(vector)) {
+    char name[4];
+    std::snprintf(name, sizeof name, "%02X", number);
+    throw sim::Failure("DOS needs the program's handler, and vector " + std::string(name) +
+                       "h points to " + far_pointer_text(vector) + ", outside the program");
+  }
+  return vector;
+}
+
+}  // namespace
+
+std::uint8_t call_critical_error_handler(Run& run, std::uint8_t ah, std::uint16_t di) {
+  const FarPointer vector = own_vector(run, kCriticalErrorVector);
+  // DOS passes the error in AH and DI, and a device header in BP:SI that
+  // this machine does not keep.
+  return run_for_dos(run, vector, "critical-error handler",
+                     [&] {
+                       std::uint16_t ax = read_register(run.cpu, UC_X86_REG_AX);
+                       sim::set_high(ax, ah);
+                       write_register(run.cpu, UC_X86_REG_AX, ax);
+                       write_register(run.cpu, UC_X86_REG_DI, di);
+                       write_register(run.cpu, UC_X86_REG_BP, 0);
+                       write_register(run.cpu, UC_X86_REG_SI, 0);
+                     })
+      .al;
+}
+
+void call_ctrl_break_handler(Run& run) {
+  const FarPointer vector = own_vector(run, kCtrlBreakVector);
+  if (!run_for_dos(run, vector, "Ctrl-Break handler", [] {}).by_iret)
+    throw sim::Failure(
+        "the Ctrl-Break handler returned with RETF, whose carry flag this machine does not "
+        "model");
 }
 
 }  // namespace pcsim::emulated

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pcsim/cycles_8088.h"
 #include "sim/screen.h"
 #include "src/mc146818/registers.h"
 
@@ -22,6 +23,35 @@ void print_console(std::ostream& out, const sim::Machine& machine) {
     text.erase(text.find_last_not_of(' ') + 1);
     out << text << "\n";
   }
+}
+
+// The redirected stream as lines: each CR LF ends a line; any other control
+// byte shows as <XX>, so that no stray CR or LF hides; a stream that stops
+// inside a line says so, and the end state still starts on a line of its own.
+void print_stream(std::ostream& out, const std::vector<std::uint8_t>& bytes) {
+  char shown[8];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t byte = bytes[i];
+    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      out << "\n";
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(shown, sizeof shown, "<%02X>", byte);
+      out << shown;
+    } else {
+      out << static_cast<char>(byte);
+    }
+  }
+  const bool ends_a_line =
+      bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r' && bytes.back() == '\n';
+  if (!bytes.empty() && !ends_a_line) out << "<no line end>\n";
+}
+
+// "engine: emulated, cpu: 8086" or "engine: native".
+std::string engine_text(const Options& options) {
+  if (options.engine == EngineKind::native) return "engine: native";
+  return std::string("engine: emulated, cpu: ") +
+         (options.emulation.cpu == Cpu::i8086 ? "8086" : "386");
 }
 
 void print_exit_code(std::ostream& out, const sim::Machine& machine, const RunOutcome& outcome) {
@@ -75,28 +105,45 @@ void print_key_wait(std::ostream& out, const sim::Machine& machine, const DosCho
   }
 }
 
+// "; 8088 at 4.77 MHz: about 1234 cycles (56 of them in the pause), 0.3 ms
+// (estimate)", with the instructions that have no timing named.
+void print_8088_time(std::ostream& out, const EmulationStats& stats) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.1f", milliseconds_at_pc_clock(stats.cycles));
+  out << "; 8088 at 4.77 MHz: about " << stats.cycles << " cycles (" << stats.pause_cycles
+      << " of them in the pause), " << time << " ms (estimate";
+  if (stats.untimed_instructions != 0)
+    out << "; " << stats.untimed_instructions << " instructions have no timing";
+  out << ")";
+}
+
 }  // namespace
 
 void print_screen(std::ostream& out, const sim::Machine& machine) {
   if (machine.dos.output == sim::Device::console) {
     print_console(out, machine);
   } else {
-    out.write(reinterpret_cast<const char*>(machine.dos.output_bytes.data()),
-              static_cast<std::streamsize>(machine.dos.output_bytes.size()));
+    print_stream(out, machine.dos.output_bytes);
   }
 }
 
 void print_end_state(std::ostream& out, const sim::Machine& machine, const Options& options,
                      const RunOutcome& outcome) {
-  out << (outcome.failure.empty() ? "---- end of run ----\n" : "---- the run failed here ----\n");
+  out << (outcome.failure.empty() ? "---- end of run (" : "---- the run failed here (")
+      << engine_text(options) << ") ----\n";
   print_exit_code(out, machine, outcome);
   print_dos_clock(out, machine.dos);
   print_chip(out, machine);
   out << "break check: " << (machine.dos.break_check ? "on" : "off") << "\n";
+  if (machine.dos.failed_after_end)
+    out << "after the end: the disk failed as the shell closed the file; the output DOS held "
+           "is lost, and the shell asks Abort, Retry, Fail\n";
   print_key_wait(out, machine, options.dos);
   if (outcome.stats) {
     out << "instructions: " << outcome.stats->instructions << " ("
-        << outcome.stats->pause_instructions << " of them in the closing prompt's pause)\n";
+        << outcome.stats->pause_instructions << " of them in the closing prompt's pause)";
+    print_8088_time(out, *outcome.stats);
+    out << "\n";
   }
 }
 

@@ -11,10 +11,12 @@
 namespace pcsim {
 
 // The rows the run used (down to the last that holds text or the cursor),
-// or the bytes that reached redirected standard output.
+// or the bytes that reached redirected standard output, each CR LF as a
+// line end and any other control byte as <XX>.
 void print_screen(std::ostream& out, const sim::Machine& machine);
 
-// The exit code, the DOS clock, the chip's registers and writes, the break
+// A first line that names the engine (and the emulated CPU), then the exit
+// code, the DOS clock, the chip's registers and writes, the break
 // check, the key wait, the instructions; for a failed run, as far as it got.
 void print_end_state(std::ostream& out, const sim::Machine& machine, const Options& options,
                      const RunOutcome& outcome);

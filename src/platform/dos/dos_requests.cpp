@@ -57,6 +57,19 @@ std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t cou
   return answer.carry ? 0 : answer.ax;
 }
 
+void commit_file(std::uint16_t handle) {
+  request(0x6800, handle);
+}
+
+std::uint16_t duplicate_handle(std::uint16_t handle) {
+  const RequestRegisters answer = request(0x4500, handle);
+  return answer.carry ? kNoHandle : answer.ax;
+}
+
+void close_handle(std::uint16_t handle) {
+  request(0x3E00, handle);
+}
+
 DosDate get_date() {
   const RequestRegisters answer = request(0x2A00);
   return {answer.cx, high(answer.dx), low(answer.dx)};

@@ -2,7 +2,7 @@
 ; in the program becomes a run-time error report at the faulting
 ; instruction; a DOS critical error is only recorded, for the runtime to
 ; report after the DOS request has returned, because DOS may not be called
-; from in here.
+; from in here; a Ctrl-C or Ctrl-Break that DOS finds is let go.
 
 section .text
 
@@ -78,4 +78,10 @@ dos_critical_error_handler:
 	mov al, ANSWER_FAIL
 .answer:
 	pop bx
+	iret
+
+; DOS calls INT 23h for a Ctrl-C or Ctrl-Break that it finds. IRET with
+; every register kept tells DOS to go on with the request, so no DOS ends
+; the run halfway, with vectors pointing into freed memory.
+dos_ctrl_break_handler:
 	iret

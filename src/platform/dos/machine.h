@@ -49,6 +49,7 @@ std::uint16_t code_segment_register();
 void dos_divide_fault_handler();
 void dos_overflow_handler();
 void dos_critical_error_handler();
+void dos_ctrl_break_handler();
 
 // Filled by the critical-error handler, emptied by take_critical_error.
 extern platform::CriticalError dos_critical_error_record;

@@ -21,6 +21,9 @@ FarPointer own_handler(Handler handler) {
     case Handler::overflow:
       entry = dos_overflow_handler;
       break;
+    case Handler::ctrl_break:
+      entry = dos_ctrl_break_handler;
+      break;
     case Handler::critical_error:
       break;
   }

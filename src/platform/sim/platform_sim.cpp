@@ -47,9 +47,9 @@ std::uint16_t word(std::uint8_t high_byte, std::uint8_t low_byte) {
   return static_cast<std::uint16_t>((high_byte << 8) | low_byte);
 }
 
-bool is_own_critical_error_handler(const sim::Machine& m) {
-  const FarPointer own = own_handler(Handler::critical_error);
-  const std::uint32_t vector = kCriticalErrorVector * 4u;
+bool is_own_handler(const sim::Machine& m, std::uint8_t number, Handler handler) {
+  const FarPointer own = own_handler(handler);
+  const std::uint32_t vector = number * 4u;
   return sim::word_at(m, vector) == own.offset && sim::word_at(m, vector + 2) == own.segment;
 }
 
@@ -58,9 +58,16 @@ bool is_own_critical_error_handler(const sim::Machine& m) {
 // DOS's own handler is taken to answer Fail.
 std::uint8_t critical_error_handler(sim::Machine& m, std::uint8_t ah, std::uint16_t di) {
   constexpr std::uint8_t kIgnore = 0, kFail = 3;
-  if (!is_own_critical_error_handler(m)) return kFail;
+  if (!is_own_handler(m, kCriticalErrorVector, Handler::critical_error)) return kFail;
   recorded = {true, (ah & 0x80) == 0, sim::low(di)};
   return sim::carries_out_fail(m.dos) ? kFail : kIgnore;
+}
+
+// What the program's Ctrl-Break handler (handlers.asm) does when DOS calls
+// it: return at once, so DOS goes on.
+void ctrl_break_handler(sim::Machine& m) {
+  if (!is_own_handler(m, kCtrlBreakVector, Handler::ctrl_break))
+    throw sim::Failure("vector 23h points into the program, but not at its Ctrl-Break handler");
 }
 
 // The linear address of the page draw_text writes: the first page of the
@@ -78,7 +85,10 @@ void bind_machine(sim::Machine* m) {
   bound = m;
   recorded = {false, false, 0};
   psp_reads.reset();
-  if (m != nullptr) m->call_critical_error = critical_error_handler;
+  if (m != nullptr) {
+    m->call_critical_error = critical_error_handler;
+    m->call_ctrl_break = ctrl_break_handler;
+  }
 }
 
 // ---- DOS ----
@@ -133,6 +143,25 @@ std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t cou
     if (r.ax < chunk) return written;
   }
   return written;
+}
+
+void commit_file(std::uint16_t handle) {
+  sim::Registers r = with_ax(0x6800);
+  r.bx = handle;
+  dos(r);
+}
+
+std::uint16_t duplicate_handle(std::uint16_t handle) {
+  sim::Registers r = with_ax(0x4500);
+  r.bx = handle;
+  r = dos(r);
+  return r.carry ? kNoHandle : r.ax;
+}
+
+void close_handle(std::uint16_t handle) {
+  sim::Registers r = with_ax(0x3E00);
+  r.bx = handle;
+  dos(r);
 }
 
 DosDate get_date() {
