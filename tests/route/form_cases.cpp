@@ -153,6 +153,18 @@ void read_status_bits(Builder& builder) {
     if (step != nullptr) builder.line(step + value);
 }
 
+// The flags after the instruction read as `reading` says.
+void read_flags(Builder& builder, Reading reading) {
+  if (reading == Reading::kStatus) {
+    builder.line("mov\tr2, &" + hex(kOutputStatus));
+    builder.result().reads_status = true;
+  } else if (reading == Reading::kJump) {
+    read_by_jump(builder, kConditions[builder.random()() % 7]);
+  } else if (reading == Reading::kStatusBits) {
+    read_status_bits(builder);
+  }
+}
+
 // SP as a destination takes an even value near itself, as the MSP430's SP
 // has no bit 0.
 std::string stack_pointer_source(Builder& builder, unsigned source_class,
@@ -191,14 +203,7 @@ FormCase generic_case(std::mt19937& random, const std::string& name, const Form&
   if (!destination.empty()) operands += (operands.empty() ? "" : ", ") + destination;
   builder.line(std::string(form.mnemonic) + (byte ? ".b" : "") +
                (operands.empty() ? "" : "\t" + operands));
-  if (reading == Reading::kStatus) {
-    builder.line("mov\tr2, &" + hex(kOutputStatus));
-    result.reads_status = true;
-  } else if (reading == Reading::kJump) {
-    read_by_jump(builder, kConditions[random() % 7]);
-  } else if (reading == Reading::kStatusBits) {
-    read_status_bits(builder);
-  }
+  read_flags(builder, reading);
   return result;
 }
 
@@ -416,14 +421,7 @@ std::vector<FormCase> emulated_cases(std::mt19937& random) {
           const std::string destination = builder.operand(destination_class, byte);
           builder.set_flags(byte);
           builder.line(mnemonic + (byte ? ".b\t" : "\t") + destination);
-          if (reading == Reading::kStatus) {
-            builder.line("mov\tr2, &" + hex(kOutputStatus));
-            result.reads_status = true;
-          } else if (reading == Reading::kJump) {
-            read_by_jump(builder, kConditions[random() % 7]);
-          } else if (reading == Reading::kStatusBits) {
-            read_status_bits(builder);
-          }
+          read_flags(builder, reading);
           cases.push_back(result);
         }
       }

@@ -250,6 +250,17 @@ std::string refusals_text(const std::map<std::string, int>& refusals) {
   return text;
 }
 
+// Runs the cases taken on both machines, which must agree, and says how
+// many there were and why the others were refused.
+void run_and_report(const std::vector<FormCase>& taken, std::size_t generated,
+                    const std::map<std::string, int>& refusals, const std::string& name,
+                    unsigned seed) {
+  const Tally tally = run_all(taken, name, seed);
+  EXPECT_EQ(tally.mismatches, 0);
+  std::printf("%s: %d of %zu cases taken, %d runs on each machine; refused:\n%s", name.c_str(),
+              tally.cases, generated, tally.runs, refusals_text(refusals).c_str());
+}
+
 TEST(FormsOnTheMsp430, EveryRowAgreesInEveryModeItTakes) {
   std::mt19937 random(0x430);
   const std::vector<FormCase> cases = route::form_cases(random);
@@ -285,10 +296,7 @@ TEST(FormsOnTheMsp430, EveryRowAgreesInEveryModeItTakes) {
     }
   }
 
-  const Tally tally = run_all(taken, "rows", 0x8086);
-  EXPECT_EQ(tally.mismatches, 0);
-  std::printf("%d of %zu cases taken, %d runs on each machine; refused:\n%s", tally.cases,
-              cases.size(), tally.runs, refusals_text(refusals).c_str());
+  run_and_report(taken, cases.size(), refusals, "rows", 0x8086);
 }
 
 TEST(FormsOnTheMsp430, EmulatedInstructionsAgree) {
@@ -302,10 +310,7 @@ TEST(FormsOnTheMsp430, EmulatedInstructionsAgree) {
     EXPECT_TRUE(proven.count(mnemonic)) << mnemonic << ": no case taken\n"
                                         << refusals_text(refusals);
   EXPECT_TRUE(proven.count("mov @r1+"));
-  const Tally tally = run_all(taken, "emulated", 0xE4);
-  EXPECT_EQ(tally.mismatches, 0);
-  std::printf("%d of %zu cases taken, %d runs on each machine; refused:\n%s", tally.cases,
-              cases.size(), tally.runs, refusals_text(refusals).c_str());
+  run_and_report(taken, cases.size(), refusals, "emulated", 0xE4);
 }
 
 TEST(FormsOnTheMsp430, RandomSequencesAgree) {
@@ -315,10 +320,7 @@ TEST(FormsOnTheMsp430, RandomSequencesAgree) {
   const std::vector<FormCase> taken = taken_cases(cases, refusals);
   // Most sequences are taken: a refusal is a known limit, not the rule.
   EXPECT_GT(taken.size(), cases.size() / 2) << refusals_text(refusals);
-  const Tally tally = run_all(taken, "sequences", 0x88);
-  EXPECT_EQ(tally.mismatches, 0);
-  std::printf("%d of %zu sequences taken, %d runs on each machine; refused:\n%s", tally.cases,
-              cases.size(), tally.runs, refusals_text(refusals).c_str());
+  run_and_report(taken, cases.size(), refusals, "sequences", 0x88);
 }
 
 }  // namespace
