@@ -140,7 +140,9 @@ void define_chip_options(CLI::App& app, Options& o) {
       ->group(group);
   add_repeated(app, "--chip-update-after", "RR[,N]",
                "the chip counts a second right after the program's\n"
-               "Nth read (default 1) of register RR, hex\n(repeatable): 02 tears a minute at :59",
+               "Nth read (default 1) of register RR, hex\n"
+               "(repeatable): 02 comes between the minutes and\n"
+               "the seconds",
                [&o](const std::string& v) {
                  const std::size_t comma = v.find(',');
                  const auto reg = static_cast<std::uint8_t>(
