@@ -15,25 +15,48 @@ std::uint32_t hex_digit(std::uint8_t byte) {
   return 16;
 }
 
-// A double given as its high and low words. The high word's significand,
-// shifted so that the units bit lands in bit 0, gives the magnitude; the bits
+// A double given as its high and low words. The significand's top 21 bits,
+// shifted so that the units bit lands in bit 0, give the magnitude; the bits
 // shifted out, with the low word, decide the rounding. Zero and the
 // subnormals have the lowest exponent and give 0; infinities and NaNs have
-// the highest and overflow.
+// the highest and overflow. All of it is on 16-bit words: the significand
+// is its top 5 bits and the 16 below them, and the shift moves whole words
+// first, so no shift takes more than 15.
 std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) {
-  const int exponent = static_cast<int>((high >> 20) & 0x7FF) - 1023;
+  const std::uint16_t top = static_cast<std::uint16_t>(high >> 16);
+  const int exponent = ((top >> 4) & 0x7FF) - 1023;
   // Below 0.5 in magnitude the nearest is 0.
   if (exponent < -1) return 0;
   std::uint32_t magnitude = 0x10000;
   if (exponent <= 15) {
-    const std::uint32_t significand = (high & 0xFFFFF) | 0x100000;
+    const std::uint16_t upper = static_cast<std::uint16_t>((top & 0xF) | 0x10);
+    const std::uint16_t lower = static_cast<std::uint16_t>(high);
     const int shift = 20 - exponent;
-    const std::uint32_t fraction = significand & ((std::uint32_t{1} << shift) - 1);
-    const std::uint32_t half = std::uint32_t{1} << (shift - 1);
-    magnitude = significand >> shift;
-    if (fraction > half || (fraction == half && (low != 0 || (magnitude & 1) != 0))) ++magnitude;
+    // Above half, or half exactly: what decides the rounding.
+    bool above = false;
+    bool exactly_half = false;
+    if (shift >= 16) {
+      const int within = shift - 16;
+      magnitude = upper >> within;
+      if (within == 0) {
+        above = lower > 0x8000;
+        exactly_half = lower == 0x8000;
+      } else {
+        const std::uint16_t fraction = upper & ((1u << within) - 1);
+        const std::uint16_t half = static_cast<std::uint16_t>(1u << (within - 1));
+        above = fraction > half || (fraction == half && lower != 0);
+        exactly_half = fraction == half && lower == 0;
+      }
+    } else {
+      magnitude = static_cast<std::uint16_t>(upper << (16 - shift) | lower >> shift);
+      const std::uint16_t fraction = lower & ((1u << shift) - 1);
+      const std::uint16_t half = static_cast<std::uint16_t>(1u << (shift - 1));
+      above = fraction > half;
+      exactly_half = fraction == half;
+    }
+    if (above || (exactly_half && (low != 0 || (magnitude & 1) != 0))) ++magnitude;
   }
-  const bool negative = (high >> 31) != 0;
+  const bool negative = (top >> 15) != 0;
   if (magnitude > (negative ? 0x8000u : 0x7FFFu)) raise_error_from(kOverflow, caller);
   return static_cast<std::int16_t>(negative ? 0u - magnitude : magnitude);
 }

@@ -229,7 +229,9 @@ const RunCase kRuns[] = {
     {"dos_2_09", {"--dos-version", "2.09"}, 3, "Requires DOS 2.10 or later", ""},
     {"dos_2_1_is_2_10", {"--dos-version", "2.1"}, 0, "exit code: 0", ""},
     {"dos_1_gives_no_code", {"--dos-version", "1.0"}, 0, "exit code: none", ""},
-    {"lowest_layer_fails", {"--memory", "1330"}, 255, "run-time error R6000", ""},
+    // Room for the image and less than the stack it needs: any top from
+    // the image's end to 1400h, which leaves the image room to grow.
+    {"lowest_layer_fails", {"--memory", "13C0"}, 255, "run-time error R6000", ""},
     {"last_day_of_a_leap_february",
      {"--dos-date", "02-29-2024", "--dos-time", "23:59:59.5"},
      0,
