@@ -63,14 +63,24 @@ std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) 
 
 }  // namespace
 
+// The digits come from 16-bit halves: a 16-bit processor shifts a 32-bit
+// value one bit at a time.
 [[gnu::noinline]] Text hex_text(std::int32_t value) {
   std::uint8_t digits[8];
   int first = sizeof digits;
-  std::uint32_t rest = static_cast<std::uint32_t>(value);
-  do {
-    digits[--first] = "0123456789ABCDEF"[rest & 0xF];
-    rest >>= 4;
-  } while (rest != 0);
+  const std::uint32_t bits = static_cast<std::uint32_t>(value);
+  std::uint16_t half = static_cast<std::uint16_t>(bits);
+  std::uint16_t upper = static_cast<std::uint16_t>(bits >> 16);
+  for (int in_half = 0;; ++in_half) {
+    if (in_half == 4) {
+      half = upper;
+      upper = 0;
+      in_half = 0;
+    }
+    digits[--first] = "0123456789ABCDEF"[half & 0xF];
+    half = static_cast<std::uint16_t>(half >> 4);
+    if (half == 0 && upper == 0) break;
+  }
   Text text = Text::with_length(static_cast<std::int16_t>(sizeof digits - first),
                                 __builtin_return_address(0));
   __builtin_memcpy(text.bytes_for_writing(), digits + first, sizeof digits - first);
@@ -84,17 +94,21 @@ std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) 
   const std::uint8_t* at = text.bytes;
   const std::uint8_t* const end = at + text.length;
   while (at < end && (*at == ' ' || *at == '\t' || *at == '\n')) ++at;
-  std::uint32_t value = 0;
+  // The value in 16-bit halves, each digit shifted in by 4.
+  std::uint16_t upper = 0;
+  std::uint16_t lower = 0;
   if (end - at >= 2 && at[0] == '&' && (at[1] | 0x20) == 'h') {
     for (at += 2; at < end; ++at) {
       const std::uint32_t digit = hex_digit(*at);
       if (digit == 16) break;
-      if (value >> 28 != 0) raise_error_from(kOverflow, __builtin_return_address(0));
-      value = value << 4 | digit;
+      if (upper >> 12 != 0) raise_error_from(kOverflow, __builtin_return_address(0));
+      upper = static_cast<std::uint16_t>(upper << 4 | lower >> 12);
+      lower = static_cast<std::uint16_t>(lower << 4 | digit);
     }
   }
-  const std::int32_t number =
-      value <= 0xFFFF ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
+  const std::int32_t number = upper == 0
+                                  ? static_cast<std::int16_t>(lower)
+                                  : static_cast<std::int32_t>(std::uint32_t{upper} << 16 | lower);
   return number;
 }
 
