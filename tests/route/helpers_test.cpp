@@ -13,14 +13,13 @@
 
 namespace {
 
+using msp430_to_8086::Helper;
 using msp430_to_8086::kProvidedHelpers;
 using msp430_to_8086::kUnprovidedHelpers;
-using msp430_to_8086::ProvidedHelper;
-using msp430_to_8086::UnprovidedHelper;
 
 TEST(HelperTable, EveryProvidedHelperIsInTheDosLayer) {
   const route::SymbolTable symbols = route::read_nasm_map(SAMPLES_MAP);
-  for (const ProvidedHelper& helper : kProvidedHelpers)
+  for (const Helper& helper : kProvidedHelpers)
     EXPECT_EQ(symbols.count(helper.name), 1u) << helper.name << " (" << helper.what << ")";
 }
 
@@ -36,11 +35,11 @@ TEST(HelperTable, EveryHelperInTheDosLayerIsListedAsProvided) {
 
 // Each name is found in its own table, at its own row, and not in the other.
 TEST(HelperTable, EachNameIsInOneTableOnce) {
-  for (const ProvidedHelper& helper : kProvidedHelpers) {
+  for (const Helper& helper : kProvidedHelpers) {
     EXPECT_EQ(msp430_to_8086::provided_helper(helper.name), &helper) << helper.name;
     EXPECT_EQ(msp430_to_8086::unprovided_helper(helper.name), nullptr) << helper.name;
   }
-  for (const UnprovidedHelper& helper : kUnprovidedHelpers) {
+  for (const Helper& helper : kUnprovidedHelpers) {
     EXPECT_EQ(msp430_to_8086::unprovided_helper(helper.name), &helper) << helper.name;
     EXPECT_EQ(msp430_to_8086::provided_helper(helper.name), nullptr) << helper.name;
   }

@@ -197,10 +197,6 @@ struct Block {
   std::string function;        // the function it is part of
 };
 
-bool is_function_entry(const Statement& statement) {
-  return statement.kind == StatementKind::kLabel && statement.name.rfind("L@", 0) != 0;
-}
-
 std::vector<Block> blocks_of(const std::vector<Statement>& statements) {
   std::vector<Block> blocks;
   std::map<std::string, std::size_t> block_at_label;

@@ -4,19 +4,14 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "helpers.h"
+#include "linkage.h"
 
 namespace msp430_to_8086 {
 
 namespace {
-
-// The symbol's name as LLVM wrote it: nasm_name puts "$" before it.
-std::string llvm_name(const std::string& nasm) {
-  return nasm.rfind('$', 0) == 0 ? nasm.substr(1) : nasm;
-}
 
 std::string demangled(const std::string& name) {
   int status = 0;
@@ -32,24 +27,14 @@ bool is_helper_name(const std::string& name) {
 }  // namespace
 
 void check_helper_calls(const std::vector<Statement>& statements) {
-  std::set<std::string> defined;
-  for (const Statement& statement : statements)
-    if (statement.kind == StatementKind::kLabel) defined.insert(llvm_name(statement.name));
-  std::string function;
-  for (const Statement& statement : statements) {
-    if (statement.kind == StatementKind::kLabel && statement.name.rfind("L@", 0) != 0)
-      function = llvm_name(statement.name);
-    if (statement.kind != StatementKind::kInstruction) continue;
-    if (statement.name != "call" && statement.name != "br") continue;
-    if (statement.operands.size() != 1 || statement.operands[0].mode != Mode::kImmediate) continue;
-    const std::string target = llvm_name(statement.operands[0].expression);
-    if (!is_helper_name(target) || defined.count(target) != 0 || provided_helper(target) != nullptr)
-      continue;
-    const UnprovidedHelper* unprovided = unprovided_helper(target);
+  for (const OutsideCall& call : outside_calls(statements)) {
+    if (!is_helper_name(call.target) || provided_helper(call.target) != nullptr) continue;
+    const Helper* unprovided = unprovided_helper(call.target);
     const std::string what =
         unprovided != nullptr ? std::string(" (") + unprovided->what + ")" : "";
-    throw TranslationError(statement.line, demangled(function) + " calls " + target + what +
-                                               ", a helper that the DOS build does not provide");
+    throw TranslationError(call.statement->line,
+                           demangled(call.function) + " calls " + call.target + what +
+                               ", a helper that the DOS build does not provide");
   }
 }
 

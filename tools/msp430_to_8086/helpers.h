@@ -17,12 +17,13 @@
 
 namespace msp430_to_8086 {
 
-struct ProvidedHelper {
+// A helper by the name LLVM calls it, and what it computes, for messages.
+struct Helper {
   const char* name;
   const char* what;
 };
 
-inline constexpr ProvidedHelper kProvidedHelpers[] = {
+inline constexpr Helper kProvidedHelpers[] = {
     {"__mspabi_mpyi", "16-bit multiply"},
     {"__mspabi_divi", "16-bit signed divide"},
     {"__mspabi_remi", "16-bit signed remainder"},
@@ -41,12 +42,7 @@ inline constexpr ProvidedHelper kProvidedHelpers[] = {
     {"__mspabi_fltuld", "unsigned 32-bit integer to double"},
 };
 
-struct UnprovidedHelper {
-  const char* name;
-  const char* what;
-};
-
-inline constexpr UnprovidedHelper kUnprovidedHelpers[] = {
+inline constexpr Helper kUnprovidedHelpers[] = {
     {"__mspabi_mpyll", "64-bit multiply"},
     {"__mspabi_divlli", "64-bit signed divide"},
     {"__mspabi_remlli", "64-bit signed remainder"},
@@ -91,7 +87,7 @@ inline constexpr UnprovidedHelper kUnprovidedHelpers[] = {
 };
 
 // The table's row for the name, or nullptr.
-const ProvidedHelper* provided_helper(const std::string& name);
-const UnprovidedHelper* unprovided_helper(const std::string& name);
+const Helper* provided_helper(const std::string& name);
+const Helper* unprovided_helper(const std::string& name);
 
 }  // namespace msp430_to_8086

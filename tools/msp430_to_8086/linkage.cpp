@@ -10,10 +10,6 @@ namespace msp430_to_8086 {
 
 namespace {
 
-bool is_function_entry(const Statement& statement) {
-  return statement.kind == StatementKind::kLabel && statement.name.rfind("L@", 0) != 0;
-}
-
 bool switches_section(const Statement& statement) {
   return statement.kind == StatementKind::kDirective &&
          (statement.name == ".text" || statement.name == ".data" || statement.name == ".bss" ||
@@ -90,22 +86,30 @@ std::map<std::string, Function> text_functions(const std::vector<Statement>& sta
 
 }  // namespace
 
-std::vector<std::string> external_calls(const std::vector<Statement>& statements) {
+std::vector<OutsideCall> outside_calls(const std::vector<Statement>& statements) {
   std::set<std::string> defined;
   for (const Statement& statement : statements)
     if (statement.kind == StatementKind::kLabel) defined.insert(statement.name);
-  std::vector<std::string> calls;
-  std::set<std::string> seen;
+  std::vector<OutsideCall> calls;
+  std::string function;
   for (const Statement& statement : statements) {
+    if (is_function_entry(statement)) function = llvm_name(statement.name);
     if (statement.kind != StatementKind::kInstruction ||
         (statement.name != "call" && statement.name != "br") || statement.operands.size() != 1 ||
         statement.operands[0].mode != Mode::kImmediate)
       continue;
     const std::string& target = statement.operands[0].expression;
-    if (defined.count(target) != 0 || !seen.insert(target).second) continue;
-    calls.push_back(target.rfind('$', 0) == 0 ? target.substr(1) : target);
+    if (defined.count(target) == 0) calls.push_back({&statement, llvm_name(target), function});
   }
   return calls;
+}
+
+std::vector<std::string> external_calls(const std::vector<Statement>& statements) {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const OutsideCall& call : outside_calls(statements))
+    if (seen.insert(call.target).second) names.push_back(call.target);
+  return names;
 }
 
 std::vector<Statement> without_unused_functions(const std::vector<Statement>& statements,

@@ -12,8 +12,18 @@
 
 namespace msp430_to_8086 {
 
+// A call or branch to a symbol that the module does not define, by LLVM
+// names, with the function it stands in.
+struct OutsideCall {
+  const Statement* statement;
+  std::string target;
+  std::string function;
+};
+
+std::vector<OutsideCall> outside_calls(const std::vector<Statement>& statements);
+
 // The symbols that the code calls or branches to and the module does not
-// define, by their LLVM names, each once.
+// define, each once.
 std::vector<std::string> external_calls(const std::vector<Statement>& statements);
 
 // The statements without the functions that no root reaches. Roots are the

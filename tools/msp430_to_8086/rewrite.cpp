@@ -15,13 +15,6 @@ Operand immediate(long value) {
   return operand;
 }
 
-Operand popped() {
-  Operand operand{};
-  operand.mode = Mode::kAutoIncrement;
-  operand.reg = 1;
-  return operand;
-}
-
 struct Alias {
   const char* name;
   const char* core;
@@ -66,7 +59,7 @@ void rewrite(Statement& statement) {
 
 bool pops(const Statement& statement) {
   return statement.name == "mov" && statement.operands.size() == 2 &&
-         statement.operands[0].mode == popped().mode && statement.operands[0].reg == popped().reg;
+         statement.operands[0].mode == Mode::kAutoIncrement && statement.operands[0].reg == 1;
 }
 
 }  // namespace

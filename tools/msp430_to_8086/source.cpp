@@ -148,6 +148,14 @@ std::string nasm_name(const std::string& name) {
   return "$" + name;
 }
 
+std::string llvm_name(const std::string& nasm) {
+  return nasm.rfind('$', 0) == 0 ? nasm.substr(1) : nasm;
+}
+
+bool is_function_entry(const Statement& statement) {
+  return statement.kind == StatementKind::kLabel && statement.name.rfind("L@", 0) != 0;
+}
+
 std::string nasm_expression(const std::string& expression, int line) {
   std::string result;
   for (std::size_t i = 0; i < expression.size();) {

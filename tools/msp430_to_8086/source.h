@@ -60,6 +60,12 @@ std::vector<Statement> read_source(std::istream& input);
 // escape so that no symbol can be read as a register or keyword.
 std::string nasm_name(const std::string& name);
 
+// A NASM name back as LLVM wrote it: without nasm_name's "$".
+std::string llvm_name(const std::string& nasm);
+
+// A label that starts a function: any but LLVM's own local ones.
+bool is_function_entry(const Statement& statement);
+
 // An operand expression (numbers, symbols, + and -) with its symbols renamed.
 std::string nasm_expression(const std::string& expression, int line);
 

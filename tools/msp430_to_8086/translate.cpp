@@ -211,17 +211,10 @@ void directive(Output& output, const Statement& statement) {
   }
 }
 
-// Code labels of LLVM's own are local ("L@..."); any other starts a function.
-bool is_function_entry(const Statement& label) {
-  return label.name.rfind("L@", 0) != 0;
-}
-
 // The statements from the function entry at `entry` to the next one.
 std::vector<Statement> function_at(const std::vector<Statement>& statements, std::size_t entry) {
   std::size_t end = entry + 1;
-  while (end < statements.size() &&
-         !(statements[end].kind == StatementKind::kLabel && is_function_entry(statements[end])))
-    ++end;
+  while (end < statements.size() && !is_function_entry(statements[end])) ++end;
   return {statements.begin() + static_cast<long>(entry),
           statements.begin() + static_cast<long>(end)};
 }

@@ -269,14 +269,13 @@ void Writer::binary_from(const std::string& op, Operand86 from, bool writes, boo
   }
   if (is_memory(from) && in_memory(to_operand)) from = into_scratch(from);
   const Operand86 to = place(to_operand);
-  const bool keep = keeps_flags && flags_live();
-  if (keep) emit("pushf");
-  if (op == "test" && is_memory(from)) {
-    emit(op, from, to);
+  // TEST takes a memory operand first only.
+  const bool swapped = op == "test" && is_memory(from);
+  if (keeps_flags) {
+    emit_keeping_flags(op, swapped ? from : to, swapped ? to : from);
   } else {
-    emit(op, to, from);
+    emit(op, swapped ? from : to, swapped ? to : from);
   }
-  if (keep) emit("popf");
   if (writes) clear_high_byte(to_operand, to);
 }
 
