@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "pcsim/command.h"
 #include "pcsim/engine.h"
 #include "sim/machine.h"
+#include "support/pcsim_command.h"
 
 namespace {
 
@@ -317,26 +317,14 @@ TEST(WholeRun, EndStateCyclesAreTheProfilesSum) {
   const std::filesystem::path profile =
       std::filesystem::temp_directory_path() / ("cycles_8088_test." + std::to_string(getpid()));
   const std::string profile_path = profile.string();
-  const std::vector<const char*> argv = {"pcsim",
-                                         "--chip-date",
-                                         "02-30",
-                                         "--chip-time",
-                                         "12:34:56",
-                                         "--keys-later",
-                                         "x",
-                                         "--profile",
-                                         profile_path.c_str(),
-                                         "--",
-                                         "R"};
-  std::ostringstream out;
-  std::ostringstream err;
-
-  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
+  const testing_support::PcsimRun run =
+      testing_support::run_pcsim({"--chip-date", "02-30", "--chip-time", "12:34:56", "--keys-later",
+                                  "x", "--profile", profile_path, "--", "R"});
   const std::string profile_text = read_file(profile);
   std::filesystem::remove(profile);
 
-  ASSERT_EQ(code, 2) << err.str();
-  const std::string report = out.str();
+  ASSERT_EQ(run.code, 2) << run.err;
+  const std::string& report = run.out;
   const std::size_t at = report.find("\ninstructions: ");
   ASSERT_NE(at, std::string::npos) << report;
   const std::string line = report.substr(at + 1, report.find('\n', at + 1) - at - 1);

@@ -3,28 +3,16 @@
 // simulated PC, as the end state of a run of the real QUORVANE.COM shows.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pcsim/command.h"
+#include "support/pcsim_command.h"
 
 namespace {
 
-struct Outputs {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outputs run(std::vector<std::string> arguments) {
-  std::vector<const char*> argv = {"pcsim"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing_support::PcsimRun;
+using testing_support::run_pcsim;
 
 struct SwitchCase {
   const char* name;
@@ -81,7 +69,7 @@ const SwitchCase kSwitches[] = {
 class DosBehaviourSwitch : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(DosBehaviourSwitch, ReachesTheSimulatedPc) {
-  const Outputs outputs = run(GetParam().arguments);
+  const PcsimRun outputs = run_pcsim(GetParam().arguments);
   EXPECT_EQ(outputs.code, GetParam().code) << outputs.err;
   std::size_t at = 0;
   for (const std::string& part : GetParam().shown) {
@@ -108,7 +96,7 @@ TEST(DosBehaviourSwitch, RefusesValuesItDoesNotKnow) {
       {{"--chip-update-after", "02,0"}, "--chip-update-after 02,0: out of range"},
   };
   for (const auto& c : cases) {
-    const Outputs outputs = run(c.arguments);
+    const PcsimRun outputs = run_pcsim(c.arguments);
     EXPECT_EQ(outputs.code, pcsim::kUsageError);
     EXPECT_NE(outputs.err.find(c.error), std::string::npos) << outputs.err;
     EXPECT_EQ(outputs.out, "");

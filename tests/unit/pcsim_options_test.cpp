@@ -10,27 +10,17 @@
 
 #include "pcsim/command.h"
 #include "pcsim/options.h"
+#include "support/pcsim_command.h"
 
 namespace {
 
-struct Outputs {
-  int code;
-  std::string out;
-  std::string err;
-};
+using testing_support::PcsimRun;
+using testing_support::run_pcsim;
 
 std::vector<const char*> argv_of(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv = {"pcsim"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   return argv;
-}
-
-Outputs run(const std::vector<std::string>& arguments) {
-  const std::vector<const char*> argv = argv_of(arguments);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
 }
 
 pcsim::CommandLine parse(const std::vector<std::string>& arguments) {
@@ -184,7 +174,7 @@ const UsageCase kUsageErrors[] = {
 class UsageErrorTest : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrorTest, EndsBeforeTheRunWithOneLine) {
-  const Outputs outputs = run(GetParam().arguments);
+  const PcsimRun outputs = run_pcsim(GetParam().arguments);
 
   EXPECT_EQ(outputs.code, pcsim::kUsageError);
   EXPECT_EQ(outputs.out, "");
@@ -304,7 +294,7 @@ class RunTest : public testing::TestWithParam<RunCase> {};
 TEST_P(RunTest, GivesItsExitCodeAndSaysWhy) {
   const RunCase& expected = GetParam();
 
-  const Outputs outputs = run(expected.arguments);
+  const PcsimRun outputs = run_pcsim(expected.arguments);
 
   EXPECT_EQ(outputs.code, expected.code) << outputs.err;
   const std::string out_part = expected.out;
@@ -332,8 +322,8 @@ TEST(Command, AReportThatCannotBeWrittenIsPcsimsFailure) {
 }
 
 TEST(Command, VersionIsTheOneTheProgramsBannerShows) {
-  const Outputs version = run({"--version"});
-  const Outputs report = run({});
+  const PcsimRun version = run_pcsim({"--version"});
+  const PcsimRun report = run_pcsim({});
 
   ASSERT_EQ(version.out.rfind("pcsim ", 0), 0u) << version.out;
   ASSERT_EQ(version.out.back(), '\n');

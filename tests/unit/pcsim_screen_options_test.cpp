@@ -4,7 +4,6 @@
 // ends pcsim with an exception.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,23 +11,12 @@
 #include "pcsim/options.h"
 #include "pcsim/run.h"
 #include "sim/screen.h"
+#include "support/pcsim_command.h"
 
 namespace {
 
-struct Outputs {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outputs run(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv = {"pcsim"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing_support::PcsimRun;
+using testing_support::run_pcsim;
 
 // Each option left out (empty) or given one of its values; the modes are
 // those the video BIOS knows, text and graphics, the rows around each
@@ -65,8 +53,8 @@ TEST(ScreenOptions, EveryCombinationRunsOrIsRefusedWithOneLineBeforeTheRun) {
         for (const std::string& cursor : kCursors) {
           const std::vector<std::string> arguments = arguments_of(adapter, mode, rows, cursor);
           SCOPED_TRACE(shown(arguments));
-          Outputs outputs;
-          ASSERT_NO_THROW(outputs = run(arguments));
+          PcsimRun outputs;
+          ASSERT_NO_THROW(outputs = run_pcsim(arguments));
           if (outputs.code == pcsim::kUsageError) {
             ++refusals;
             EXPECT_EQ(outputs.out, "");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pcsim/command.h"
+#include "support/pcsim_command.h"
 
 namespace {
 
@@ -74,16 +74,11 @@ TEST(ReadmeRuns, EachSampleRunIsWhatPcsimPrints) {
   ASSERT_GE(runs.size(), 3u) << "no sample runs found in " << kReadme;
   for (const SampleRun& run : runs) {
     SCOPED_TRACE(run.line);
-    std::vector<const char*> argv = {"pcsim"};
-    for (const std::string& argument : run.arguments) argv.push_back(argument.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
+    const testing_support::PcsimRun outputs = testing_support::run_pcsim(run.arguments);
 
-    const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), out, err);
-
-    EXPECT_EQ(out.str() + err.str(), run.shown);
+    EXPECT_EQ(outputs.out + outputs.err, run.shown);
     if (!run.exit_status.empty()) {
-      EXPECT_EQ(std::to_string(code), run.exit_status);
+      EXPECT_EQ(std::to_string(outputs.code), run.exit_status);
     }
   }
 }
