@@ -29,8 +29,9 @@ std::string reg(int number) {
 // pointers, and the registers that the body must not change as values.
 class Builder {
  public:
-  Builder(std::mt19937& random, std::string name) : random_(random) {
+  Builder(std::mt19937& random, std::string name, const Form* form = nullptr) : random_(random) {
     case_.name = std::move(name);
+    case_.form = form;
   }
 
   std::mt19937& random() { return random_; }
@@ -182,9 +183,8 @@ std::string stack_pointer_source(Builder& builder, unsigned source_class,
 
 FormCase generic_case(std::mt19937& random, const std::string& name, const Form& form, bool byte,
                       unsigned source_class, unsigned destination_class, Reading reading) {
-  Builder builder(random, name);
+  Builder builder(random, name, &form);
   FormCase& result = builder.result();
-  result.form = &form;
   result.byte = byte;
   result.source_class = source_class;
   result.destination_class = destination_class;
@@ -213,9 +213,8 @@ FormCase generic_case(std::mt19937& random, const std::string& name, const Form&
 // code apart.
 FormCase transfer_case(std::mt19937& random, const std::string& name, const Form& form,
                        unsigned source_class) {
-  Builder builder(random, name);
+  Builder builder(random, name, &form);
   FormCase& result = builder.result();
-  result.form = &form;
   result.source_class = source_class;
   const bool call = std::string(form.mnemonic) == "call";
   const std::string target = call ? name + "_callee" : ".L" + name + "_target";
@@ -262,9 +261,8 @@ FormCase transfer_case(std::mt19937& random, const std::string& name, const Form
 
 // Jumps after each kind of flag-setting instruction, taken and not.
 FormCase jump_case(std::mt19937& random, const std::string& name, const Form& form) {
-  Builder builder(random, name);
+  Builder builder(random, name, &form);
   FormCase& result = builder.result();
-  result.form = &form;
   result.source_class = msp430_to_8086::kLabelOperand;
   const bool byte = random() % 4 == 0;
   builder.set_flags(byte);
@@ -283,9 +281,8 @@ FormCase jump_case(std::mt19937& random, const std::string& name, const Form& fo
 // instruction and a reading of the flags; ret ends every case.
 FormCase bare_case(std::mt19937& random, const std::string& name, const Form& form,
                    Reading reading) {
-  Builder builder(random, name);
+  Builder builder(random, name, &form);
   FormCase& result = builder.result();
-  result.form = &form;
   builder.set_flags(false);
   builder.line(form.mnemonic);
   if (reading == Reading::kStatus) {
@@ -302,9 +299,8 @@ FormCase bare_case(std::mt19937& random, const std::string& name, const Form& fo
 // pop reads what a push or a lowered SP left, never the return address.
 FormCase pop_case(std::mt19937& random, const std::string& name, const Form& form,
                   unsigned destination_class) {
-  Builder builder(random, name);
+  Builder builder(random, name, &form);
   FormCase& result = builder.result();
-  result.form = &form;
   result.destination_class = destination_class;
   const std::string destination = builder.operand(destination_class, false);
   if (random() % 2 == 0) {
@@ -388,9 +384,8 @@ std::vector<FormCase> form_cases(std::mt19937& random) {
   const Form* bic = msp430_to_8086::forms_begin();
   while (std::string(bic->mnemonic) != "bic") ++bic;
   for (int i = 0; i < 6; ++i) {
-    Builder builder(random, next_name());
+    Builder builder(random, next_name(), bic);
     FormCase& result = builder.result();
-    result.form = bic;
     result.source_class = msp430_to_8086::kStatusWordOperand;
     result.destination_class = msp430_to_8086::kRegisterOperand;
     builder.set_flags(false);
