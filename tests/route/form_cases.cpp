@@ -1,5 +1,7 @@
 #include "form_cases.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "rewrite.h"
@@ -503,11 +505,54 @@ std::vector<FormCase> random_sequences(std::mt19937& random, int count) {
   return cases;
 }
 
+std::vector<FormCase> stack_address_cases(std::mt19937& random) {
+  static constexpr int kHomes[] = {12, 13, 14, 4, 9, 15, 11};
+  std::vector<FormCase> cases;
+  for (int home : kHomes) {
+    for (int i = 0; i < 3; ++i) {
+      Builder builder(random, "stack_address_" + std::to_string(cases.size()));
+      FormCase& result = builder.result();
+      result.mnemonic = "mov r1 and add";
+      // Above the return address, in the stack window.
+      const int offset = 2 + 2 * static_cast<int>(random() % 15);
+      builder.line("mov\tr1, " + reg(home));
+      builder.line("add\t#" + std::to_string(offset) + ", " + reg(home));
+      int target = builder.value_register();
+      while (target == home) target = builder.value_register();
+      builder.line("mov\t@" + reg(home) + ", " + reg(target));
+      cases.push_back(result);
+    }
+  }
+  return cases;
+}
+
+std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases) {
+  static constexpr const char* kMovesStack[] = {"push", "pop", "call", "br\t", ", r1\n", "@r1+"};
+  std::vector<FormCase> framed;
+  for (const FormCase& form_case : cases) {
+    const bool moves_stack = std::any_of(
+        std::begin(kMovesStack), std::end(kMovesStack),
+        [&](const char* text) { return form_case.body.find(text) != std::string::npos; });
+    if (moves_stack) continue;
+    framed.push_back(form_case);
+    framed.back().name += "_in_slots";
+    framed.back().in_slot_frame = true;
+  }
+  return framed;
+}
+
+// A slot frame's locals: room for every stack slot that a body names.
+constexpr int kSlotFrameLocals = 32;
+
 std::string cases_source(const std::vector<FormCase>& cases) {
   std::string text = "\t.text\n";
   std::string data;
   for (const FormCase& form_case : cases) {
     text += form_case.name + ":\n";
+    if (form_case.in_slot_frame) {
+      for (int number = 4; number <= 10; ++number) text += "\tpush\t" + reg(number) + "\n";
+      text += "\tsub\t#" + std::to_string(kSlotFrameLocals) + ", r1\n";
+    }
     text += "\tmov\tr1, &" + hex(kSavedStackPointer) + "\n";
     for (int number = kFirstRegister; number <= kLastRegister; ++number)
       text +=
@@ -517,7 +562,12 @@ std::string cases_source(const std::vector<FormCase>& cases) {
       text += "\tmov\t" + reg(number) + ", &" + hex(kOutputBlock + 2 * (number - kFirstRegister)) +
               "\n";
     text += "\tmov\tr1, &" + hex(kOutputBlock + 24) + "\n";
-    text += "\tmov\t&" + hex(kSavedStackPointer) + ", r1\n";
+    if (form_case.in_slot_frame) {
+      text += "\tadd\t#" + std::to_string(kSlotFrameLocals) + ", r1\n";
+      for (int number = 10; number >= 4; --number) text += "\tpop\t" + reg(number) + "\n";
+    } else {
+      text += "\tmov\t&" + hex(kSavedStackPointer) + ", r1\n";
+    }
     text += "\tret\n";
     text += form_case.routines;
     data += form_case.data;

@@ -39,6 +39,10 @@ struct FormCase {
   bool byte = false;
   bool reads_status = false;  // the body ends reading r2 into the output block
   unsigned pointers = 0;      // bit N: rN must hold an address in the data window
+  // The routine opens as a function that saves r4-r10 does, pushing them
+  // and lowering SP for a frame, and closes with the pops; the body keeps
+  // SP where it found it.
+  bool in_slot_frame = false;
 };
 
 // Cases for every row, size and operand mode of the table, each with the
@@ -51,6 +55,13 @@ std::vector<FormCase> emulated_cases(std::mt19937& random);
 
 // Random straight-line sequences and sequences with a branch over a part.
 std::vector<FormCase> random_sequences(std::mt19937& random, int count);
+
+// "mov r1, rN; add #k, rN" (a stack word's address) into each kind of home,
+// then a read through it.
+std::vector<FormCase> stack_address_cases(std::mt19937& random);
+
+// The cases whose bodies leave SP alone, again, each in a slot frame.
+std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases);
 
 // The whole MSP430 source of the cases: each routine with its loads and
 // stores, then the tables they name.

@@ -119,13 +119,19 @@ std::string differences(const Input& input, const std::vector<Bytes>& simulator,
 // Below the SP that the body left lies scratch: the 8086 code's own calls
 // (the status word's readers) use it where the MSP430 code does not. The
 // return address differs: each machine's caller pushes its own.
-void mask_dead_stack(std::vector<Bytes>& regions, std::uint16_t stack_pointer) {
+// A slot frame's saves hold r4-r10 on the MSP430 and nothing on the 8086,
+// where the words are the registers themselves.
+constexpr unsigned kSlotFrameSaves = 14;
+
+void mask_dead_stack(std::vector<Bytes>& regions, std::uint16_t stack_pointer, bool slot_frame) {
   for (std::size_t r = 0; r < regions.size(); ++r) {
     for (std::uint16_t i = 0; i < kRegions[r].length; ++i) {
       const unsigned address = kRegions[r].address + i;
       const bool stack = address >= route::kStackWindow && address < route::kStackTop;
+      const bool saves =
+          slot_frame && address < kReturnSlot && address >= kReturnSlot - kSlotFrameSaves;
       if ((stack && address < stack_pointer) || address == kReturnSlot ||
-          address == kReturnSlot + 1u)
+          address == kReturnSlot + 1u || saves)
         regions[r][i] = 0;
     }
   }
@@ -202,8 +208,8 @@ void run_batch(const std::vector<FormCase>& batch, const std::string& name, std:
                            runner.memory().begin() + region.address + region.length);
     std::vector<Bytes> on_msp430 = outcomes[k].reads;
     const std::uint16_t stack_pointer = stack_pointer_after(on_msp430);
-    mask_dead_stack(on_8086, stack_pointer);
-    mask_dead_stack(on_msp430, stack_pointer);
+    mask_dead_stack(on_8086, stack_pointer, form_case.in_slot_frame);
+    mask_dead_stack(on_msp430, stack_pointer, form_case.in_slot_frame);
     if (!result.interrupt && on_8086 == on_msp430) continue;
     if (++tally.mismatches <= 6)
       ADD_FAILURE() << form_case.name << " disagrees"
@@ -321,6 +327,33 @@ TEST(FormsOnTheMsp430, RandomSequencesAgree) {
   // Most sequences are taken: a refusal is a known limit, not the rule.
   EXPECT_GT(taken.size(), cases.size() / 2) << refusals_text(refusals);
   run_and_report(taken, cases.size(), refusals, "sequences", 0x88);
+}
+
+// The rows and random sequences again with r4-r10 saved as a function
+// saves them, so that the translator keeps them in their stack words; and a
+// stack word's address made in each kind of home, in both frames.
+TEST(FormsOnTheMsp430, RegistersInTheirStackSlotsAgree) {
+  std::mt19937 random(0x510);
+  std::vector<FormCase> cases = route::stack_address_cases(random);
+  const std::vector<FormCase> rows = route::form_cases(random);
+  const std::vector<FormCase> sequences = route::random_sequences(random, 300);
+  cases.insert(cases.end(), rows.begin(), rows.end());
+  cases.insert(cases.end(), sequences.begin(), sequences.end());
+  const std::vector<FormCase> framed = route::in_slot_frames(cases);
+  std::vector<FormCase> all = route::stack_address_cases(random);
+  all.insert(all.end(), framed.begin(), framed.end());
+  std::map<std::string, int> refusals;
+  const std::vector<FormCase> taken = taken_cases(all, refusals);
+  // Most framed cases keep their registers in the slots: the saves are
+  // dropped words.
+  int in_slots = 0;
+  for (const FormCase& form_case : taken) {
+    if (!form_case.in_slot_frame) continue;
+    std::istringstream input(route::cases_source({form_case}));
+    if (msp430_to_8086::translate(input).find("\tpush bx\n") != std::string::npos) ++in_slots;
+  }
+  EXPECT_GT(in_slots, static_cast<int>(framed.size()) / 2) << refusals_text(refusals);
+  run_and_report(taken, all.size(), refusals, "slots", 0x511);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "sim/machine.h"
 #include "sim/screen.h"
 #include "sim/services.h"
+#include "support/built_map.h"
 #include "support/engines.h"
 #include "support/screen_text.h"
 
@@ -34,11 +35,6 @@ void PrintTo(const Processor& processor, std::ostream* out) {
 
 constexpr std::uint16_t kImageStart = 0x100;
 constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x24};
-
-std::string built_map_path() {
-  const std::string com = pcsim::built_com_path();
-  return com.substr(0, com.find_last_of('/') + 1) + "QUORVANE.map";
-}
 
 // The built image with the start of app::program_driver, which start-up
 // calls once the handlers are in place, made to divide 1 by 0 through the
@@ -86,7 +82,7 @@ class BuiltProgramDivideFault : public testing::TestWithParam<Processor> {};
 
 TEST_P(BuiltProgramDivideFault, ReportNamesTheHelpersDivide) {
   const std::vector<std::uint8_t> built = pcsim::read_com_file(pcsim::built_com_path());
-  const route::SymbolTable symbols = route::read_nasm_map(built_map_path());
+  const route::SymbolTable symbols = route::read_nasm_map(testing_support::built_map_path());
   const std::uint16_t divide = route::address_of(symbols, "__mspabi_divu.divide");
   // DIV BX, the two-byte register form that the handler steps back over.
   ASSERT_EQ(built.at(divide - kImageStart), 0xF7);

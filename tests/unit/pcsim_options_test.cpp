@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "nasm_map.h"
 #include "pcsim/command.h"
 #include "pcsim/options.h"
+#include "sim/machine.h"
+#include "support/built_map.h"
 #include "support/pcsim_command.h"
 
 namespace {
@@ -219,9 +222,6 @@ const RunCase kRuns[] = {
     {"dos_2_09", {"--dos-version", "2.09"}, 3, "Requires DOS 2.10 or later", ""},
     {"dos_2_1_is_2_10", {"--dos-version", "2.1"}, 0, "exit code: 0", ""},
     {"dos_1_gives_no_code", {"--dos-version", "1.0"}, 0, "exit code: none", ""},
-    // Room for the image and less than the stack it needs: any top from
-    // the image's end to 1400h, which leaves the image room to grow.
-    {"lowest_layer_fails", {"--memory", "13C0"}, 255, "run-time error R6000", ""},
     {"last_day_of_a_leap_february",
      {"--dos-date", "02-29-2024", "--dos-time", "23:59:59.5"},
      0,
@@ -309,6 +309,20 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<RunCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Room for the image but not for the stack it needs: DOS's memory ends one
+// paragraph past the image's end, wherever the build puts that.
+TEST(Command, TooLittleMemoryForTheStackIsTheLowestLayersFault) {
+  const route::SymbolTable symbols = route::read_nasm_map(testing_support::built_map_path());
+  const unsigned image_end = route::address_of(symbols, "dos_memory_end");
+  std::ostringstream top;
+  top << std::hex << sim::kProgramSegment + (image_end + 15) / 16 + 1;
+
+  const PcsimRun outputs = run_pcsim({"--memory", top.str()});
+
+  EXPECT_EQ(outputs.code, 255) << outputs.err;
+  EXPECT_NE(outputs.out.find("run-time error R6000"), std::string::npos) << outputs.out;
+}
 
 TEST(Command, AReportThatCannotBeWrittenIsPcsimsFailure) {
   const std::vector<const char*> argv = argv_of({});

@@ -35,7 +35,7 @@ bool carry_complement(Writer& writer) {
   const Carry carry = writer.code().flags.carry;
   if (carry != Carry::kDirect && carry != Carry::kInverted) return false;
   // 1 - CF where the carry is the 8086's, 1 - 1 + CF where it is inverted.
-  const Operand86 place = writer.home(target.reg);
+  const Operand86 place = writer.take_home(target.reg);
   if (carry == Carry::kDirect) {
     writer.emit_keeping_flags("sbb", place, immediate_operand("0"));
   } else {
@@ -152,7 +152,7 @@ void write_rrc(Writer& writer) {
 void write_swpb(Writer& writer) {
   const Operand& target = writer.destination();
   if (target.mode == Mode::kRegister) {
-    const Operand86 home = writer.home(target.reg);
+    const Operand86 home = writer.take_home(target.reg);
     if (is_register(home) && has_byte_halves(home.reg)) {
       writer.emit("xchg", low_byte(home), high_byte(home));
     } else if (is_register(home)) {
@@ -195,8 +195,14 @@ void write_sxt(Writer& writer) {
   }
 }
 
-// The 8086 has no PUSH of an immediate.
+// The 8086 has no PUSH of an immediate. A slot's save pushes any word: the
+// slot is the register from then on.
 void write_push(Writer& writer) {
+  if (writer.code().saves_slot) {
+    writer.emit("push bx");
+    stack_moved(writer.code());
+    return;
+  }
   const Operand86 value = writer.read(writer.source());
   if (is_immediate(value)) {
     const Operand86 bx = writer.take_bx();
@@ -205,17 +211,22 @@ void write_push(Writer& writer) {
   } else {
     writer.emit("push", value);
   }
-  writer.code().bp_holds_sp = false;
+  stack_moved(writer.code());
 }
 
+// A slot's restore drops it: the caller's value never left its own home.
 void write_pop(Writer& writer) {
-  writer.code().bp_holds_sp = false;
+  stack_moved(writer.code());
+  if (writer.code().saves_slot) {
+    writer.emit("pop bx");
+    return;
+  }
   writer.emit("pop", writer.place(writer.destination()));
 }
 
 void write_call(Writer& writer) {
   writer.emit("call", writer.read(writer.source()));
-  writer.code().bp_holds_sp = false;
+  bp_lost(writer.code());
 }
 
 void write_branch(Writer& writer) {
@@ -256,6 +267,7 @@ void write_jump(Writer& writer) {
     }
   }
   writer.emit(condition + " " + writer.source().expression);
+  jump_to(writer.code(), writer.source().expression);
 }
 
 void write_clrc(Writer& writer) {

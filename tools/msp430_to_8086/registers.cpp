@@ -26,12 +26,17 @@ std::string word_name(int reg) {
 
 }  // namespace
 
-Operand86 home_of(int reg, const RegisterMap& map, int line) {
+Operand86 home_of(int reg, const RegisterMap& map, int depth, int line) {
   if (reg == kStackPointer) return register_operand(Reg::kSp);
   for (const Mapping& mapping : kArgumentRegisters)
     if (mapping.reg == reg) return register_operand(mapping.home);
   if (reg == map.in_si) return register_operand(Reg::kSi);
   if (reg == map.in_di) return register_operand(Reg::kDi);
+  if (is_callee_saved(reg) && map.slot[static_cast<std::size_t>(reg)] >= 0) {
+    const int offset = depth - map.slot[static_cast<std::size_t>(reg)];
+    if (offset < 0) throw TranslationError(line, "r" + std::to_string(reg) + " is off the stack");
+    return memory_operand(Reg::kBp, std::to_string(offset), Width::kWord);
+  }
   for (int memory : kInMemory)
     if (memory == reg) return memory_operand(Reg::kNone, word_name(reg), Width::kWord);
   throw TranslationError(line, "register r" + std::to_string(reg) + " cannot be an operand here");
@@ -63,6 +68,13 @@ RegisterMap choose_registers(const std::vector<Statement>& function) {
   return map;
 }
 
+std::vector<int> registers_in_memory(const RegisterMap& map) {
+  std::vector<int> registers;
+  for (int reg = kFirstCalleeSaved; reg <= kLastCalleeSaved; ++reg)
+    if (reg != map.in_si && reg != map.in_di) registers.push_back(reg);
+  return registers;
+}
+
 std::string memory_register_definitions() {
   std::string text;
   for (int reg : kInMemory) text += word_name(reg) + ":\tresw 1\n";
@@ -74,7 +86,7 @@ std::string fixed_register_defines() {
       "; Where the translated code keeps r11-r15 in every function, as\n"
       "; msp430-to-8086 --registers writes it.\n";
   for (int reg = 11; reg <= 15; ++reg) {
-    const Operand86 home = home_of(reg, RegisterMap{}, 0);
+    const Operand86 home = home_of(reg, RegisterMap{}, 0, 0);
     text += "%define MSP430_R" + std::to_string(reg) + " " +
             (is_memory(home) ? home.value : register_name(home.reg)) + "\n";
   }

@@ -1,10 +1,12 @@
 // Where each MSP430 register lives on the 8086. The argument and result
 // registers r12, r13 and r14 are AX, DX and CX everywhere; r11 and r15 are
 // words in memory, which every 8086 instruction can take as one operand.
-// The callee-saved registers r4-r10 share SI, DI and their own memory words
-// function by function: each function gives SI and DI to the two it uses
-// most, and since every function saves and restores the homes of the
-// callee-saved registers it uses, SI, DI and those words keep their values
+// The callee-saved registers r4-r10 share SI, DI, the stack words their
+// prologue pushes (see stack_frame.h) and their own memory words, function
+// by function: each function gives SI and DI to the two it uses most and
+// the stack words to the others where it can. Since every function saves
+// and restores the homes of the callee-saved registers it uses, and a stack
+// word is the function's own, SI, DI and the memory words keep their values
 // across every call whatever each function puts in them. BX and BP hold no
 // MSP430 register: BX is the scratch register (a base and a byte register),
 // BP a copy of SP for stack operands, or a second base.
@@ -15,6 +17,7 @@
 // the flags and the words of r11 and r15.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,15 +31,23 @@ constexpr int kStackPointer = 1;
 constexpr int kStatusRegister = 2;
 constexpr int kConstantGenerator = 3;
 
-// The callee-saved registers that SI and DI hold in one function.
+// The callee-saved registers that SI and DI hold in one function, and
+// those that live in the stack words their prologue pushes (see
+// stack_frame.h): by depth below the entry SP, or kNoSlot.
 struct RegisterMap {
   int in_si = 10;
   int in_di = 9;
+  std::array<int, 11> slot = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-// The register's word: AX, a memory word, SI. Throws for r0, r2 and r3,
-// which have no home: the translator deals with their uses itself.
-Operand86 home_of(int reg, const RegisterMap& map, int line);
+// The register's word: AX, a memory word, SI, or a slot addressed from BP
+// as a copy of SP when SP is `depth` bytes below its value at the entry.
+// Throws for r0, r2 and r3, which have no home: the translator deals with
+// their uses itself.
+Operand86 home_of(int reg, const RegisterMap& map, int depth, int line);
+
+// The callee-saved registers that neither SI nor DI holds.
+std::vector<int> registers_in_memory(const RegisterMap& map);
 
 // SI and DI for the callee-saved registers that the function's
 // instructions use most, as plain registers and above all as bases; byte

@@ -1,5 +1,6 @@
 #include "translate.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "demanded_bits.h"
@@ -9,6 +10,7 @@
 #include "registers.h"
 #include "rewrite.h"
 #include "source.h"
+#include "stack_frame.h"
 #include "status_word.h"
 #include "writer.h"
 
@@ -228,25 +230,61 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
   const std::vector<unsigned> live = live_flags_after(statements);
   const DemandedBits demanded = demanded_bits(statements, live);
   Output output;
+  // A function whose registers cannot all stay in their slots (an
+  // instruction that would need BP for two things) is translated again from
+  // its entry with the memory words.
+  Output at_entry;
+  std::size_t entry = 0;
+  bool slots_refused = false;
+  StackFrame frame;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const Statement& statement = statements[i];
-    switch (statement.kind) {
-      case StatementKind::kLabel:
-        if (output.current == Section::kText && is_function_entry(statement))
-          output.code.registers = choose_registers(function_at(statements, i));
-        if (output.current == Section::kText) enter_block(output.code);
-        append(output, statement, statement.name + ":");
-        break;
-      case StatementKind::kDirective:
-        directive(output, statement);
-        break;
-      case StatementKind::kInstruction:
-        if (output.current != Section::kText)
-          throw TranslationError(statement.line, "instruction outside the code");
-        output.code.status_demand = demanded.status[i];
-        output.code.result_demand = demanded.result[i];
-        translate_instruction(statement, live[i], output.code);
-        break;
+    try {
+      switch (statement.kind) {
+        case StatementKind::kLabel:
+          if (output.current == Section::kText && is_function_entry(statement)) {
+            if (i != entry) slots_refused = false;
+            entry = i;
+            at_entry = output;
+            const std::vector<Statement> function = function_at(statements, i);
+            RegisterMap& registers = output.code.registers;
+            registers = choose_registers(function);
+            frame = stack_frame(
+                function, slots_refused ? std::vector<int>{} : registers_in_memory(registers));
+            registers.slot = frame.slot;
+            output.code.forward_only_labels = frame.forward_only_labels;
+            output.code.bp_at_jumps.clear();
+            output.code.falls_through = false;
+          }
+          if (output.current == Section::kText) enter_block(output.code, statement.name);
+          append(output, statement, statement.name + ":");
+          break;
+        case StatementKind::kDirective:
+          directive(output, statement);
+          break;
+        case StatementKind::kInstruction:
+          if (output.current != Section::kText)
+            throw TranslationError(statement.line, "instruction outside the code");
+          output.code.status_demand = demanded.status[i];
+          output.code.result_demand = demanded.result[i];
+          output.code.stack_depth = i - entry < frame.depth.size() ? frame.depth[i - entry] : -1;
+          output.code.saves_slot =
+              i - entry < frame.save_or_restore.size() && frame.save_or_restore[i - entry];
+          if (i + 1 < statements.size() &&
+              translate_stack_address(statement, statements[i + 1], live[i + 1], output.code)) {
+            ++i;
+            break;
+          }
+          translate_instruction(statement, live[i], output.code);
+          break;
+      }
+    } catch (const TranslationError&) {
+      const bool had_slots = std::any_of(frame.slot.begin(), frame.slot.end(),
+                                         [](int slot) { return slot != kNoSlot; });
+      if (slots_refused || !had_slots) throw;
+      slots_refused = true;
+      output = at_entry;
+      i = entry - 1;
     }
   }
   std::string text = "%define MSP430_CALLS_LISTED\n";

@@ -6,6 +6,14 @@ namespace msp430_to_8086 {
 
 namespace {
 
+// `offset` plus `shift`, in one number where the offset is one.
+std::string shifted(const std::string& offset, int shift) {
+  if (shift == 0) return offset;
+  if (!offset.empty() && offset.find_first_not_of("-0123456789") == std::string::npos)
+    return std::to_string(std::stol(offset) + shift);
+  return offset + (shift < 0 ? "-" : "+") + std::to_string(shift < 0 ? -shift : shift);
+}
+
 std::string lea(Reg to, Reg base, int step) {
   return "lea " + register_name(to) + ", [" + register_name(base) + "+" + std::to_string(step) +
          "]";
@@ -77,11 +85,18 @@ bool Writer::doubles() const {
          source().reg == destination().reg;
 }
 
+Operand86 Writer::take_home(int reg) {
+  if (!occupies(home(reg), Reg::kBp)) return home(reg);
+  stack_base();
+  return home(reg);
+}
+
 Reg Writer::stack_base() {
   if (bp_base_) refuse("two operands need BP");
-  if (!code_.bp_holds_sp) {
+  if (!code_.bp_valid) {
     emit("mov bp, sp");
-    code_.bp_holds_sp = true;
+    code_.bp_valid = true;
+    code_.bp_depth = code_.stack_depth;
   }
   bp_stack_ = true;
   return Reg::kBp;
@@ -95,7 +110,7 @@ Reg Writer::scratch_base(const Operand86& value) {
   }
   if (!bp_stack_ && !bp_base_) {
     bp_base_ = true;
-    code_.bp_holds_sp = false;
+    bp_lost(code_);
     emit("mov", register_operand(Reg::kBp), value);
     return Reg::kBp;
   }
@@ -108,9 +123,10 @@ Operand86 Writer::address(const Operand& operand, int step, Width width) {
   const std::string offset = operand.mode == Mode::kIndexed ? operand.expression : "0";
   if (operand.reg == kStackPointer) {
     if (operand.mode != Mode::kIndexed) refuse("@r1 or @r1+ outside pop");
-    return memory_operand(stack_base(), offset, width);
+    const Reg base = stack_base();
+    return memory_operand(base, shifted(offset, code_.bp_depth - code_.stack_depth), width);
   }
-  const Operand86 value = home(operand.reg);
+  const Operand86 value = take_home(operand.reg);
   const std::string behind = "-" + std::to_string(step);
   const bool base_register = is_register(value) && !has_byte_halves(value.reg);
   if (operand.mode == Mode::kAutoIncrement) {
@@ -168,7 +184,7 @@ Operand86 Writer::read_word(const Operand& operand) {
   switch (operand.mode) {
     case Mode::kRegister:
       if (operand.reg == kStatusRegister) return status_word();
-      return home(operand.reg);
+      return take_home(operand.reg);
     case Mode::kImmediate:
     case Mode::kLabel:
       return immediate_operand(operand.expression);
@@ -187,7 +203,7 @@ Operand86 Writer::read_byte(const Operand& operand) {
     case Mode::kRegister: {
       if (operand.reg == kStatusRegister || operand.reg == kStackPointer)
         refuse("byte operand r" + std::to_string(operand.reg));
-      const Operand86 value = home(operand.reg);
+      const Operand86 value = take_home(operand.reg);
       if (is_memory(value) || has_byte_halves(value.reg)) return low_byte(value);
       if (bx_taken_) refuse("no byte register left for the operands");
       bx_taken_ = true;
@@ -216,10 +232,10 @@ Operand86 Writer::place(const Operand& operand) {
   switch (operand.mode) {
     case Mode::kRegister:
       if (operand.reg == kStackPointer) {
-        code_.bp_holds_sp = false;
+        stack_moved(code_);
         return register_operand(Reg::kSp);
       }
-      return byte() ? low_byte(home(operand.reg)) : home(operand.reg);
+      return byte() ? low_byte(take_home(operand.reg)) : take_home(operand.reg);
     case Mode::kAbsolute:
       return memory_operand(Reg::kNone, operand.expression, width());
     case Mode::kIndexed:
@@ -314,7 +330,7 @@ void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_f
   if (is_memory(from)) from = into_scratch(from);
   emit("push", reg);
   emit("mov bp, sp");
-  code_.bp_holds_sp = false;
+  bp_lost(code_);
   const Operand86 slot = memory_operand(Reg::kBp, "0", Width::kByte);
   run(slot);
   if (writes && high_byte_used()) emit("mov", high_byte(slot), zero);
@@ -338,6 +354,12 @@ void Writer::unary(const std::string& op, const std::string& count) {
   clear_high_byte(target, written);
 }
 
+void Writer::load_stack_address(const Operand86& to, const std::string& offset) {
+  const Reg base = stack_base();
+  emit("lea " + nasm(to) + ", [" + register_name(base) + "+" +
+       shifted(offset, code_.bp_depth - code_.stack_depth) + "]");
+}
+
 void Writer::carry_in(bool for_subtraction) {
   const Carry carry = code_.flags.carry;
   if (carry == Carry::kUnknown || carry == Carry::kNotZero)
@@ -351,6 +373,7 @@ void translate_instruction(const Statement& instruction, unsigned live_after, Co
   if (form == nullptr) throw TranslationError(instruction.line, refusal(instruction));
   Writer writer(instruction, *form, live_after, code);
   form->write(writer);
+  code.falls_through = !form->ends_block;
   code.flags = flags_after(writer.producer(), code.flags);
   const bool sets_one = instruction.name == "mov" && !instruction.byte &&
                         instruction.operands[0].mode == Mode::kImmediate &&
@@ -359,8 +382,56 @@ void translate_instruction(const Statement& instruction, unsigned live_after, Co
   code.holds_one = sets_one ? instruction.operands[1].reg : -1;
 }
 
-void enter_block(CodeState& code) {
-  code.bp_holds_sp = false;
+void stack_moved(CodeState& code) {
+  if (code.stack_depth < 0) bp_lost(code);
+}
+
+void bp_lost(CodeState& code) {
+  code.bp_valid = false;
+}
+
+bool translate_stack_address(const Statement& mov, const Statement& add, unsigned live_after,
+                             CodeState& code) {
+  auto word_register = [](const Operand& operand) { return operand.mode == Mode::kRegister; };
+  if (mov.name != "mov" || mov.byte || add.name != "add" || add.byte || live_after != 0 ||
+      !word_register(mov.operands[0]) || mov.operands[0].reg != kStackPointer ||
+      !word_register(mov.operands[1]) || add.operands[0].mode != Mode::kImmediate ||
+      !add.operands[0].numeric || !word_register(add.operands[1]) ||
+      add.operands[1].reg != mov.operands[1].reg)
+    return false;
+  const Form* form = form_of(add);
+  if (form == nullptr) return false;
+  Writer writer(add, *form, live_after, code);
+  const Operand86 target = writer.home(add.operands[1].reg);
+  if (!is_register(target)) return false;
+  writer.load_stack_address(target, add.operands[0].expression);
+  code.flags = {};
+  code.holds_one = -1;
+  code.falls_through = true;
+  return true;
+}
+
+void jump_to(CodeState& code, const std::string& label) {
+  if (code.forward_only_labels.count(label) == 0) return;
+  const std::pair<bool, int> now = {code.bp_valid, code.bp_depth};
+  const auto [found, first] = code.bp_at_jumps.emplace(label, now);
+  if (!first && found->second != now) found->second.first = false;
+}
+
+void enter_block(CodeState& code, const std::string& label) {
+  const auto jumps = code.bp_at_jumps.find(label);
+  bool reached = code.falls_through;
+  if (code.forward_only_labels.count(label) == 0) code.bp_valid = false;
+  if (jumps != code.bp_at_jumps.end()) {
+    const auto [valid, depth] = jumps->second;
+    if (!valid || (reached && (!code.bp_valid || depth != code.bp_depth))) code.bp_valid = false;
+    if (!reached) {
+      code.bp_valid = valid;
+      code.bp_depth = depth;
+    }
+    reached = true;
+  }
+  if (!reached) bp_lost(code);
   code.holds_one = -1;
   code.flags = {};
 }

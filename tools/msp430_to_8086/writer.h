@@ -3,6 +3,8 @@
 // the forms (emitters.cpp) are built from these steps.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,21 @@ struct CodeState {
   std::vector<std::string> lines;
   // Where the callee-saved registers live in the function being translated.
   RegisterMap registers;
-  // BP holds the value of SP, so a stack operand x(r1) is [bp+x].
-  bool bp_holds_sp = false;
+  // BP holds the value that SP had at depth bp_depth, so a stack operand
+  // x(r1) is [bp+x] shifted by how far SP has moved since. Where depths are
+  // unknown (-1), SP's moves lose BP.
+  bool bp_valid = false;
+  int bp_depth = -1;
+  // The function's labels that only jumps before them and the code above
+  // reach, and BP as those jumps left it: where all agree, BP holds on.
+  std::set<std::string> forward_only_labels;
+  std::map<std::string, std::pair<bool, int>> bp_at_jumps;
+  bool falls_through = false;
+  // The depth of SP below its value at the function's entry before the
+  // instruction being translated, and whether the instruction is the save
+  // or restore of a register that lives in its slot (see stack_frame.h).
+  int stack_depth = -1;
+  bool saves_slot = false;
   // The register the last instruction set to 1 (mov #1, rN), or -1.
   int holds_one = -1;
   FlagState flags;
@@ -39,8 +54,22 @@ struct CodeState {
 // live_flags_after). Refuses, naming the line, an instruction no row takes.
 void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code);
 
-// At a label: nothing is known of BP, of the flags or of register values.
-void enter_block(CodeState& code);
+// "mov r1, rN; add #k, rN" as one LEA from BP's copy of SP, where rN is
+// in a register and no one reads the addition's flags; false, with nothing
+// appended, for any other pair.
+bool translate_stack_address(const Statement& mov, const Statement& add, unsigned live_after,
+                             CodeState& code);
+
+// At a label: nothing is known of the flags or of register values, and of
+// BP only what every way in agrees on.
+void enter_block(CodeState& code, const std::string& label);
+
+// A jump to `label` leaves BP as it is now.
+void jump_to(CodeState& code, const std::string& label);
+
+// SP moved (a push, a pop, SP written) or BP took another value.
+void stack_moved(CodeState& code);
+void bp_lost(CodeState& code);
 
 class Writer {
  public:
@@ -68,8 +97,16 @@ class Writer {
   void set_producer(Producer producer) { producer_ = producer; }
   Producer producer() const { return producer_; }
 
+  // LEA of the stack word x(r1) into a register.
+  void load_stack_address(const Operand86& to, const std::string& offset);
+
   // ---- Operands ----
-  Operand86 home(int reg) const { return home_of(reg, code_.registers, instruction_.line); }
+  Operand86 home(int reg) const {
+    return home_of(reg, code_.registers, code_.bp_valid ? code_.bp_depth : code_.stack_depth,
+                   instruction_.line);
+  }
+  // The home as an instruction takes it: a slot's BP made a copy of SP.
+  Operand86 take_home(int reg);
   // A register operand that lives in an 8086 register (not SP).
   bool in_register(const Operand& operand) const;
   // A destination in memory: a memory mode, or a register kept in memory.

@@ -1,0 +1,195 @@
+#include "stack_frame.h"
+
+#include <algorithm>
+#include <map>
+
+#include "registers.h"
+
+namespace msp430_to_8086 {
+
+namespace {
+
+bool is_jump(const Statement& instruction) {
+  return instruction.name.size() > 1 && instruction.name[0] == 'j';
+}
+
+bool writes_stack_pointer(const Statement& instruction) {
+  if (instruction.operands.empty() || instruction.name == "push" || instruction.name == "call" ||
+      is_jump(instruction))
+    return false;
+  const Operand& last = instruction.operands.back();
+  return last.mode == Mode::kRegister && last.reg == kStackPointer;
+}
+
+// SP moved by a constant, or false where the instruction sets SP otherwise.
+bool stack_step(const Statement& instruction, int& step) {
+  step = 0;
+  if (instruction.name == "push") step = 2;
+  if (instruction.name == "pop") step = -2;
+  if (!writes_stack_pointer(instruction) || instruction.name == "pop") return true;
+  const Operand& amount = instruction.operands.front();
+  if (amount.mode != Mode::kImmediate || !amount.numeric || instruction.byte) return false;
+  if (instruction.name == "sub") step = static_cast<int>(amount.value);
+  if (instruction.name == "add") step = -static_cast<int>(amount.value);
+  return instruction.name == "sub" || instruction.name == "add";
+}
+
+bool ends_path(const Statement& instruction) {
+  return instruction.name == "jmp" || instruction.name == "br" || instruction.name == "ret";
+}
+
+// Depths by a walk in order, where a label takes the depth of the code that
+// falls into it or of the jumps seen so far; walked until no label's depth
+// changes, for loops entered from below. False where two paths disagree or
+// SP is set to what the code does not show.
+bool walk_depths(const std::vector<Statement>& function, std::vector<int>& depth) {
+  std::map<std::string, int> at_label;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    int current = 0;
+    for (std::size_t i = 0; i < function.size(); ++i) {
+      const Statement& statement = function[i];
+      if (statement.kind == StatementKind::kLabel) {
+        const auto found = at_label.find(statement.name);
+        if (found != at_label.end()) {
+          if (current != kUnknownDepth && current != found->second) return false;
+          current = found->second;
+        } else if (current != kUnknownDepth) {
+          at_label[statement.name] = current;
+          changed = true;
+        }
+        continue;
+      }
+      if (statement.kind != StatementKind::kInstruction) continue;
+      depth[i] = current;
+      if (current == kUnknownDepth) continue;
+      int step = 0;
+      if (!stack_step(statement, step)) return false;
+      current += step;
+      if (is_jump(statement)) {
+        const std::string& target = statement.operands.front().expression;
+        const auto found = at_label.find(target);
+        if (found == at_label.end()) {
+          at_label[target] = current;
+          changed = true;
+        } else if (found->second != current) {
+          return false;
+        }
+      }
+      if (ends_path(statement)) current = kUnknownDepth;
+    }
+  }
+  return true;
+}
+
+bool uses(const Statement& instruction, int reg) {
+  return std::any_of(instruction.operands.begin(), instruction.operands.end(),
+                     [&](const Operand& operand) {
+                       return operand.reg == reg && operand.mode != Mode::kImmediate &&
+                              operand.mode != Mode::kAbsolute && operand.mode != Mode::kLabel;
+                     });
+}
+
+bool moves_register(const Statement& instruction, const char* name, int reg) {
+  return instruction.kind == StatementKind::kInstruction && instruction.name == name &&
+         instruction.operands.size() == 1 && instruction.operands[0].mode == Mode::kRegister &&
+         instruction.operands[0].reg == reg;
+}
+
+// A stack operand x(r1), made while the slot is on the stack, that may reach
+// into the slot's word: the saved value, which is the register here.
+bool reaches_slot(const Statement& instruction, int depth, int slot) {
+  if (depth < slot) return false;
+  for (const Operand& operand : instruction.operands) {
+    if (operand.reg != kStackPointer || operand.mode != Mode::kIndexed) continue;
+    if (!operand.numeric) return true;
+    const long reached = depth - operand.value;
+    if (reached >= slot - 1 && reached <= slot + 1) return true;
+  }
+  return false;
+}
+
+// The register keeps its slot if every other use is made while the slot is
+// on the stack, and no stack operand reaches into it.
+bool slot_holds(const std::vector<Statement>& function, const std::vector<int>& depth, int reg,
+                int slot, std::vector<bool>& saves) {
+  std::vector<bool> own = saves;
+  for (std::size_t i = 0; i < function.size(); ++i) {
+    const Statement& statement = function[i];
+    if (statement.kind != StatementKind::kInstruction) continue;
+    if (depth[i] != kUnknownDepth && reaches_slot(statement, depth[i], slot)) return false;
+    if (!uses(statement, reg) || own[i]) continue;
+    if (depth[i] == kUnknownDepth) return false;
+    if (moves_register(statement, "pop", reg) && depth[i] == slot) {
+      own[i] = true;
+    } else if (depth[i] < slot) {
+      return false;
+    }
+  }
+  saves = own;
+  return true;
+}
+
+// A label that a later jump, data or any other operand names is reached
+// from where the walk in order has not been yet.
+std::set<std::string> labels_reached_from_above(const std::vector<Statement>& function) {
+  std::set<std::string> seen;
+  std::set<std::string> above;
+  std::set<std::string> named_otherwise;
+  for (const Statement& statement : function) {
+    if (statement.kind == StatementKind::kLabel) {
+      seen.insert(statement.name);
+      above.insert(statement.name);
+      continue;
+    }
+    if (statement.kind == StatementKind::kDirective) {
+      for (const std::string& label : seen) named_otherwise.insert(label);
+      continue;
+    }
+    for (const Operand& operand : statement.operands) {
+      if (is_jump(statement) && operand.mode == Mode::kLabel) {
+        if (seen.count(operand.expression) != 0) named_otherwise.insert(operand.expression);
+      } else if (!operand.expression.empty() && !operand.numeric) {
+        named_otherwise.insert(operand.expression);
+      }
+    }
+  }
+  std::set<std::string> labels;
+  for (const std::string& label : above)
+    if (named_otherwise.count(label) == 0) labels.insert(label);
+  return labels;
+}
+
+}  // namespace
+
+StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates) {
+  StackFrame frame;
+  frame.slot.fill(kNoSlot);
+  frame.depth.assign(function.size(), kUnknownDepth);
+  frame.save_or_restore.assign(function.size(), false);
+  if (!walk_depths(function, frame.depth)) {
+    frame.depth.assign(function.size(), kUnknownDepth);
+    return frame;
+  }
+  frame.forward_only_labels = labels_reached_from_above(function);
+  // The prologue: the pushes that open the function.
+  for (std::size_t i = 0; i < function.size(); ++i) {
+    const Statement& statement = function[i];
+    if (i == 0 && statement.kind == StatementKind::kLabel) continue;
+    if (statement.kind != StatementKind::kInstruction) break;
+    if (statement.name != "push" || statement.operands[0].mode != Mode::kRegister) break;
+    const int reg = statement.operands[0].reg;
+    if (std::find(candidates.begin(), candidates.end(), reg) == candidates.end()) continue;
+    std::vector<bool> saves = frame.save_or_restore;
+    saves[i] = true;
+    const int slot = frame.depth[i] + 2;
+    if (slot_holds(function, frame.depth, reg, slot, saves)) {
+      frame.slot[static_cast<std::size_t>(reg)] = slot;
+      frame.save_or_restore = saves;
+    }
+  }
+  return frame;
+}
+
+}  // namespace msp430_to_8086

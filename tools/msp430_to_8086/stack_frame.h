@@ -1,0 +1,43 @@
+// Where a function's stack stands at each of its instructions, and the
+// callee-saved registers that can live in the words their own prologue
+// pushes. A register saved there is the function's alone from then on: the
+// caller's value stays wherever the caller keeps it, so the word is the
+// register, the save needs no value and the restore only drops it. A stack
+// word is addressed from BP in one byte of offset, where a memory word
+// takes two; and pushing or dropping a register costs one byte, where a
+// memory word's push or pop costs four.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "source.h"
+
+namespace msp430_to_8086 {
+
+constexpr int kNoSlot = -1;
+constexpr int kUnknownDepth = -1;
+
+struct StackFrame {
+  // For r0-r10: the depth (bytes below SP at the entry) of the word that
+  // holds the register, or kNoSlot.
+  std::array<int, 11> slot;
+  // For each statement of the function: the depth of SP before it, or
+  // kUnknownDepth where the code does not show it.
+  std::vector<int> depth;
+  // The statements that push or pop a slot's register as its save and
+  // restore.
+  std::vector<bool> save_or_restore;
+  // The labels that only the code above them reaches, falling in or by
+  // jumps, where the depths are known: what holds at each of those jumps
+  // holds at the label.
+  std::set<std::string> forward_only_labels;
+};
+
+// The frame of `function`, the statements from its entry label to the next;
+// `candidates` are the registers that may take slots.
+StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates);
+
+}  // namespace msp430_to_8086
