@@ -149,6 +149,7 @@ std::string nasm_name(const std::string& name) {
 }
 
 std::string llvm_name(const std::string& nasm) {
+  if (nasm.rfind("L@", 0) == 0) return ".L" + nasm.substr(2);
   return nasm.rfind('$', 0) == 0 ? nasm.substr(1) : nasm;
 }
 

@@ -60,7 +60,8 @@ std::vector<Statement> read_source(std::istream& input);
 // escape so that no symbol can be read as a register or keyword.
 std::string nasm_name(const std::string& name);
 
-// A NASM name back as LLVM wrote it: without nasm_name's "$".
+// A NASM name back as LLVM wrote it: without nasm_name's "$", a local's
+// "L@" its ".L" again.
 std::string llvm_name(const std::string& nasm);
 
 // A label that starts a function: any but LLVM's own local ones.

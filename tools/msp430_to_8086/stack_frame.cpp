@@ -1,7 +1,7 @@
 #include "stack_frame.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "registers.h"
 
@@ -42,8 +42,8 @@ bool ends_path(const Statement& instruction) {
 // falls into it or of the jumps seen so far; walked until no label's depth
 // changes, for loops entered from below. False where two paths disagree or
 // SP is set to what the code does not show.
-bool walk_depths(const std::vector<Statement>& function, std::vector<int>& depth) {
-  std::map<std::string, int> at_label;
+bool walk_depths(const std::vector<Statement>& function, std::vector<int>& depth,
+                 std::map<std::string, int>& at_label) {
   bool changed = true;
   while (changed) {
     changed = false;
@@ -131,34 +131,26 @@ bool slot_holds(const std::vector<Statement>& function, const std::vector<int>& 
   return true;
 }
 
-// A label that a later jump, data or any other operand names is reached
-// from where the walk in order has not been yet.
-std::set<std::string> labels_reached_from_above(const std::vector<Statement>& function) {
+// The labels that something other than a jump names: data (a table of
+// addresses, a function's size), an address taken.
+std::set<std::string> named_otherwise(const std::vector<Statement>& function) {
   std::set<std::string> seen;
-  std::set<std::string> above;
-  std::set<std::string> named_otherwise;
+  std::set<std::string> named;
   for (const Statement& statement : function) {
     if (statement.kind == StatementKind::kLabel) {
       seen.insert(statement.name);
-      above.insert(statement.name);
-      continue;
-    }
-    if (statement.kind == StatementKind::kDirective) {
-      for (const std::string& label : seen) named_otherwise.insert(label);
-      continue;
-    }
-    for (const Operand& operand : statement.operands) {
-      if (is_jump(statement) && operand.mode == Mode::kLabel) {
-        if (seen.count(operand.expression) != 0) named_otherwise.insert(operand.expression);
-      } else if (!operand.expression.empty() && !operand.numeric) {
-        named_otherwise.insert(operand.expression);
-      }
+    } else if (statement.kind == StatementKind::kDirective) {
+      // Over-reading a name (.LBB1_2 in .LBB1_23) only loses a label.
+      for (const std::string& label : seen)
+        if (statement.arguments.find(llvm_name(label)) != std::string::npos) named.insert(label);
+    } else {
+      for (const Operand& operand : statement.operands)
+        if (!(is_jump(statement) && operand.mode == Mode::kLabel) && !operand.expression.empty() &&
+            !operand.numeric)
+          named.insert(operand.expression);
     }
   }
-  std::set<std::string> labels;
-  for (const std::string& label : above)
-    if (named_otherwise.count(label) == 0) labels.insert(label);
-  return labels;
+  return named;
 }
 
 }  // namespace
@@ -168,11 +160,19 @@ StackFrame stack_frame(const std::vector<Statement>& function, const std::vector
   frame.slot.fill(kNoSlot);
   frame.depth.assign(function.size(), kUnknownDepth);
   frame.save_or_restore.assign(function.size(), false);
-  if (!walk_depths(function, frame.depth)) {
+  std::map<std::string, int> at_label;
+  if (!walk_depths(function, frame.depth, at_label)) {
     frame.depth.assign(function.size(), kUnknownDepth);
     return frame;
   }
-  frame.forward_only_labels = labels_reached_from_above(function);
+  const std::set<std::string> named = named_otherwise(function);
+  // A function's entry is reached by calls, with the caller's BP.
+  for (const Statement& statement : function) {
+    if (statement.kind != StatementKind::kLabel || is_function_entry(statement)) continue;
+    const auto depth = at_label.find(statement.name);
+    if (depth != at_label.end() && named.count(statement.name) == 0)
+      frame.jump_targets.emplace(statement.name, depth->second);
+  }
   // The prologue: the pushes that open the function.
   for (std::size_t i = 0; i < function.size(); ++i) {
     const Statement& statement = function[i];

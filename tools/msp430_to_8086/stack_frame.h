@@ -9,7 +9,7 @@
 #pragma once
 
 #include <array>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,17 +23,16 @@ constexpr int kUnknownDepth = -1;
 struct StackFrame {
   // For r0-r10: the depth (bytes below SP at the entry) of the word that
   // holds the register, or kNoSlot.
-  std::array<int, 11> slot;
+  std::array<int, 11> slot = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   // For each statement of the function: the depth of SP before it, or
   // kUnknownDepth where the code does not show it.
   std::vector<int> depth;
   // The statements that push or pop a slot's register as its save and
   // restore.
   std::vector<bool> save_or_restore;
-  // The labels that only the code above them reaches, falling in or by
-  // jumps, where the depths are known: what holds at each of those jumps
-  // holds at the label.
-  std::set<std::string> forward_only_labels;
+  // The labels that only jumps and the code falling in reach, with the
+  // depth there, where the depths are known.
+  std::map<std::string, int> jump_targets;
 };
 
 // The frame of `function`, the statements from its entry label to the next;

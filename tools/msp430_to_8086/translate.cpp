@@ -1,6 +1,7 @@
 #include "translate.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "demanded_bits.h"
@@ -230,30 +231,46 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
   const std::vector<unsigned> live = live_flags_after(statements);
   const DemandedBits demanded = demanded_bits(statements, live);
   Output output;
-  // A function whose registers cannot all stay in their slots (an
-  // instruction that would need BP for two things) is translated again from
-  // its entry with the memory words.
+  // A function is translated again from its entry where it cannot keep to
+  // what its translation took: with the memory words where its registers
+  // cannot all stay in their slots (an instruction would need BP for two
+  // things), without the labels where BP was taken to hold SP and a way in
+  // left it otherwise.
   Output at_entry;
-  std::size_t entry = 0;
+  std::size_t entry = statements.size();
   bool slots_refused = false;
+  std::map<std::string, int> bp_assumed;
   StackFrame frame;
-  for (std::size_t i = 0; i < statements.size(); ++i) {
+  for (std::size_t i = 0;; ++i) {
+    const bool at_end = i == statements.size();
+    const bool function_entry = !at_end && output.current == Section::kText &&
+                                statements[i].kind == StatementKind::kLabel &&
+                                is_function_entry(statements[i]);
+    if ((at_end || (function_entry && i != entry)) && !output.code.bp_violations.empty()) {
+      for (const std::string& label : output.code.bp_violations) bp_assumed.erase(label);
+      output = at_entry;
+      i = entry - 1;
+      continue;
+    }
+    if (at_end) break;
     const Statement& statement = statements[i];
     try {
       switch (statement.kind) {
         case StatementKind::kLabel:
-          if (output.current == Section::kText && is_function_entry(statement)) {
-            if (i != entry) slots_refused = false;
+          if (function_entry) {
+            const bool again = i == entry;
             entry = i;
             at_entry = output;
             const std::vector<Statement> function = function_at(statements, i);
             RegisterMap& registers = output.code.registers;
             registers = choose_registers(function);
+            if (!again) slots_refused = false;
             frame = stack_frame(
                 function, slots_refused ? std::vector<int>{} : registers_in_memory(registers));
             registers.slot = frame.slot;
-            output.code.forward_only_labels = frame.forward_only_labels;
-            output.code.bp_at_jumps.clear();
+            if (!again) bp_assumed = frame.jump_targets;
+            output.code.bp_assumed = bp_assumed;
+            output.code.bp_violations.clear();
             output.code.falls_through = false;
           }
           if (output.current == Section::kText) enter_block(output.code, statement.name);
@@ -281,7 +298,7 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
     } catch (const TranslationError&) {
       const bool had_slots = std::any_of(frame.slot.begin(), frame.slot.end(),
                                          [](int slot) { return slot != kNoSlot; });
-      if (slots_refused || !had_slots) throw;
+      if (slots_refused || !had_slots || entry == statements.size()) throw;
       slots_refused = true;
       output = at_entry;
       i = entry - 1;

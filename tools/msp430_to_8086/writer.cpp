@@ -411,27 +411,30 @@ bool translate_stack_address(const Statement& mov, const Statement& add, unsigne
   return true;
 }
 
+namespace {
+
+bool holds_as_assumed(const CodeState& code, int depth) {
+  return code.bp_valid && code.bp_depth == depth;
+}
+
+}  // namespace
+
 void jump_to(CodeState& code, const std::string& label) {
-  if (code.forward_only_labels.count(label) == 0) return;
-  const std::pair<bool, int> now = {code.bp_valid, code.bp_depth};
-  const auto [found, first] = code.bp_at_jumps.emplace(label, now);
-  if (!first && found->second != now) found->second.first = false;
+  const auto assumed = code.bp_assumed.find(label);
+  if (assumed != code.bp_assumed.end() && !holds_as_assumed(code, assumed->second))
+    code.bp_violations.insert(label);
 }
 
 void enter_block(CodeState& code, const std::string& label) {
-  const auto jumps = code.bp_at_jumps.find(label);
-  bool reached = code.falls_through;
-  if (code.forward_only_labels.count(label) == 0) code.bp_valid = false;
-  if (jumps != code.bp_at_jumps.end()) {
-    const auto [valid, depth] = jumps->second;
-    if (!valid || (reached && (!code.bp_valid || depth != code.bp_depth))) code.bp_valid = false;
-    if (!reached) {
-      code.bp_valid = valid;
-      code.bp_depth = depth;
-    }
-    reached = true;
+  const auto assumed = code.bp_assumed.find(label);
+  if (assumed == code.bp_assumed.end()) {
+    bp_lost(code);
+  } else {
+    if (code.falls_through && !holds_as_assumed(code, assumed->second))
+      code.bp_violations.insert(label);
+    code.bp_valid = true;
+    code.bp_depth = assumed->second;
   }
-  if (!reached) bp_lost(code);
   code.holds_one = -1;
   code.flags = {};
 }

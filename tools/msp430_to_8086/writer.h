@@ -26,10 +26,11 @@ struct CodeState {
   // unknown (-1), SP's moves lose BP.
   bool bp_valid = false;
   int bp_depth = -1;
-  // The function's labels that only jumps before them and the code above
-  // reach, and BP as those jumps left it: where all agree, BP holds on.
-  std::set<std::string> forward_only_labels;
-  std::map<std::string, std::pair<bool, int>> bp_at_jumps;
+  // The function's labels where BP is taken to hold SP as at the depth
+  // given, and those where a way in did not leave it so: the function is
+  // translated again without them.
+  std::map<std::string, int> bp_assumed;
+  std::set<std::string> bp_violations;
   bool falls_through = false;
   // The depth of SP below its value at the function's entry before the
   // instruction being translated, and whether the instruction is the save
@@ -61,10 +62,10 @@ bool translate_stack_address(const Statement& mov, const Statement& add, unsigne
                              CodeState& code);
 
 // At a label: nothing is known of the flags or of register values, and of
-// BP only what every way in agrees on.
+// BP only what is assumed there.
 void enter_block(CodeState& code, const std::string& label);
 
-// A jump to `label` leaves BP as it is now.
+// A jump to `label` must leave BP as assumed there.
 void jump_to(CodeState& code, const std::string& label);
 
 // SP moved (a push, a pop, SP written) or BP took another value.
