@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints the instructions that QUORVANE.COM executes on pcsim's emulated 8086
-# for the main runs, with the closing prompt's pause counted apart, the
-# cycles and milliseconds that a 4.77 MHz 8088 would take for them (pcsim's
-# estimate), and the run without argument on an 80x25 screen against its
-# target of 20,000 instructions.
+# for the main runs, on the screen and with output redirected to a file, with
+# the closing prompt's pause counted apart, the cycles and milliseconds that a
+# 4.77 MHz 8088 would take for them (pcsim's estimate), the DOS write requests
+# (function 40h) each run makes, and the run without argument on an 80x25
+# screen against its target of 20,000 instructions.
 # Usage: bench/instructions.sh [build dir] [--profile [how many functions]]
 #   The build dir is build unless given. --profile also lists the functions
 #   that the run without argument spends its cycles in.
@@ -37,12 +38,13 @@ done
 # 01-01-1980; VGA, 80x25; on an 8086, the CPU the program is built for.
 machine=(--engine emulated --cpu 8086 --com "$com" --chip-date 04-14 --chip-time 12:34:56)
 
-# "executed pause cycles pause_cycles untimed" of one run, from pcsim's end
-# state.
+# "executed pause cycles pause_cycles writes", then "untimed", of one run,
+# from pcsim's end state.
 counts() {
-  local report
+  local report writes
   report=$("$pcsim" "${machine[@]}" "$@")
-  sed -n 's/^instructions: \([0-9]*\) (\([0-9]*\) of them .*; 8088 at 4.77 MHz: about \([0-9]*\) cycles (\([0-9]*\) of them .*/\1 \2 \3 \4/p' <<<"$report"
+  writes=$(sed -n 's/^DOS writes: \([0-9]*\) .*/\1/p' <<<"$report")
+  sed -n "s/^instructions: \([0-9]*\) (\([0-9]*\) of them .*; 8088 at 4.77 MHz: about \([0-9]*\) cycles (\([0-9]*\) of them .*/\1 \2 \3 \4 $writes/p" <<<"$report"
   sed -n 's/^instructions: .*; \([0-9]*\) instructions have no timing.*/\1/p' <<<"$report"
 }
 
@@ -53,23 +55,34 @@ milliseconds() {
 
 untimed=0
 row() {
-  local name=$1 executed pause cycles pause_cycles none
+  local name=$1 executed pause cycles pause_cycles writes none
   shift
-  { read -r executed pause cycles pause_cycles; read -r none || none=0; } <<<"$(counts "$@")"
+  { read -r executed pause cycles pause_cycles writes; read -r none || none=0; } <<<"$(counts "$@")"
   untimed=$((untimed + none))
-  printf "%-30s %13d %8d %10d %12d %9s\n" "$name" $((executed - pause)) "$pause" "$executed" \
-    $((cycles - pause_cycles)) "$(milliseconds $((cycles - pause_cycles)))"
+  printf "%-41s %13d %8d %10d %12d %9s %10d\n" "$name" $((executed - pause)) "$pause" "$executed" \
+    $((cycles - pause_cycles)) "$(milliseconds $((cycles - pause_cycles)))" "$writes"
   last=$((executed - pause))
   last_cycles=$((cycles - pause_cycles))
 }
 
-printf "%-30s %13s %8s %10s %12s %9s\n" "run" "instructions" "pause" "with pause" "8088 cycles" "ms"
-row "no argument"
-plain=$last
-plain_cycles=$last_cycles
-row "R 2024" -- R 2024
-row "S" -- S
-row "R, a date DOS refuses (02-30)" --chip-date 02-30 --keys-later x -- R
+# Each run on the screen, then with standard output redirected to a file.
+runs() {
+  local name=$1
+  shift
+  row "$name" "$@"
+  screen=$last
+  screen_cycles=$last_cycles
+  row "$name, to a file" --stdout file "$@"
+}
+
+printf "%-41s %13s %8s %10s %12s %9s %10s\n" "run" "instructions" "pause" "with pause" \
+  "8088 cycles" "ms" "DOS writes"
+runs "no argument"
+plain=$screen
+plain_cycles=$screen_cycles
+runs "R 2024" -- R 2024
+runs "S" -- S
+runs "R, a date DOS refuses (02-30)" --chip-date 02-30 --keys-later x -- R
 echo
 if [ "$plain" -le "$target" ]; then
   echo "no argument: $plain instructions, within the target of $target ($((target - plain)) to spare)"
@@ -83,7 +96,9 @@ echo "Intel's 8086/8088 instruction timings (tools/pcsim/cycles_8088.cpp): base 
 echo "per form, effective-address clocks, 4 more per word on the 8088's 8-bit bus,"
 echo "taken jumps, REP rounds, MUL/DIV at the mid value of their range. It has no"
 echo "prefetch queue, no DRAM refresh and no wait states, and counts none of DOS's or"
-echo "the BIOS's own instructions: a real 8088 takes longer."
+echo "the BIOS's own instructions: a real 8088 takes longer. Each DOS write request"
+echo "costs DOS's own work on top, which none of the figures holds: the DOS writes"
+echo "column counts them (function 40h; the screen route makes none)."
 if [ "$untimed" -ne 0 ]; then
   echo "warning: $untimed instructions have no timing and are left out of the cycles"
 fi

@@ -71,4 +71,29 @@ TEST(Report, TheEndStateStartsOnALineOfItsOwnAfterAStreamCutShort) {
       << out.str();
 }
 
+// Only function 40h counts as a write: direct console output (06h), which
+// reaches a redirected file as well, and the other requests do not.
+TEST(Report, TheEndStateCountsTheWriteRequests) {
+  const struct {
+    std::vector<std::string> requests;
+    const char* line;
+  } cases[] = {
+      {{}, "\nDOS writes: 0 (INT 21h function 40h)\n"},
+      {{"21/4400", "21/40", "21/06", "21/40", "21/4C"}, "\nDOS writes: 2 (INT 21h function 40h)\n"},
+      {{"21/06", "21/06", "21/68"}, "\nDOS writes: 0 (INT 21h function 40h)\n"},
+  };
+  for (const auto& c : cases) {
+    sim::Machine machine;
+    sim::power_on(machine);
+    machine.dos.requests = c.requests;
+    pcsim::Options options;
+    options.engine = pcsim::EngineKind::native;
+    std::ostringstream out;
+
+    pcsim::print_end_state(out, machine, options, {});
+
+    EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+  }
+}
+
 }  // namespace

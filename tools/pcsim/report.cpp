@@ -117,6 +117,13 @@ void print_8088_time(std::ostream& out, const EmulationStats& stats) {
   out << ")";
 }
 
+// The program's write requests: redirected output goes out through them,
+// while the screen route draws into display memory and makes none.
+void print_dos_writes(std::ostream& out, const sim::Dos& dos) {
+  const auto writes = std::count(dos.requests.begin(), dos.requests.end(), "21/40");
+  out << "DOS writes: " << writes << " (INT 21h function 40h)\n";
+}
+
 }  // namespace
 
 void print_screen(std::ostream& out, const sim::Machine& machine) {
@@ -135,6 +142,7 @@ void print_end_state(std::ostream& out, const sim::Machine& machine, const Optio
   print_dos_clock(out, machine.dos);
   print_chip(out, machine);
   out << "break check: " << (machine.dos.break_check ? "on" : "off") << "\n";
+  print_dos_writes(out, machine.dos);
   if (machine.dos.failed_after_end)
     out << "after the end: the disk failed as the shell closed the file; the output DOS held "
            "is lost, and the shell asks Abort, Retry, Fail\n";

@@ -17,7 +17,8 @@ void print_screen(std::ostream& out, const sim::Machine& machine);
 
 // A first line that names the engine (and the emulated CPU), then the exit
 // code, the DOS clock, the chip's registers and writes, the break
-// check, the key wait, the instructions; for a failed run, as far as it got.
+// check, the DOS write requests (40h), the key wait, the instructions; for a
+// failed run, as far as it got.
 void print_end_state(std::ostream& out, const sim::Machine& machine, const Options& options,
                      const RunOutcome& outcome);
 
