@@ -25,6 +25,11 @@ void put_line(const TextView& text);
 void put_number(std::int16_t value);
 void put_number(float value);
 
+// Hands the bytes that redirected output has gathered of the current line to
+// DOS, in one write request: before output that does not pass through the
+// console, and before the end.
+void console_flush();
+
 // Whether redirected output lost bytes: DOS wrote fewer than asked (a full
 // disk) or refused a write.
 bool console_output_cut();

@@ -31,6 +31,8 @@ struct ConsoleState {
   std::uint16_t start_shape;
   // The stream route lost bytes: DOS wrote fewer than asked, or none.
   bool output_cut;
+  // Bytes that the stream route holds for its next write request.
+  std::uint8_t gathered;
 };
 
 extern ConsoleState console;
@@ -42,7 +44,8 @@ void screen_control(std::uint8_t code);
 void screen_line_end();
 void screen_place_cursor();
 
-// Stream route; `caller` is where the program called the console.
+// Stream route; `caller` is where the program called the console. Bytes are
+// gathered and go to DOS a line at a time.
 void stream_write(const std::uint8_t* bytes, int count, const void* caller);
 void stream_line_end(const void* caller);
 

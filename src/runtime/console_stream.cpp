@@ -1,6 +1,9 @@
 // The stream route: plain bytes to standard output, CR LF line ends, no
-// wrapping at the right edge.
+// wrapping at the right edge. The bytes of a line are gathered and go to DOS
+// in one write request at its line end, since each request costs DOS a
+// round of its own work.
 #include "platform/platform.h"
+#include "runtime/console.h"
 #include "runtime/console_state.h"
 #include "runtime/errors.h"
 
@@ -8,18 +11,46 @@ namespace runtime {
 
 namespace {
 
+// The widest line that the fit rule makes of items that fit: 80 columns and
+// the CR LF. A longer one, an item wider than the line run on past it, goes
+// out in requests of this size.
+constexpr int kGatheredSize = 82;
+std::uint8_t gathered_bytes[kGatheredSize];
+// Where the program called the console for the last gathered bytes, set
+// with them: a write that meets a critical error is reported there.
+const void* gathered_caller;
+
 // A short or refused write does not stop the output, but the end reports
-// it; a critical error that DOS met on the way is a run-time error.
-void write_bytes(const std::uint8_t* bytes, int count, const void* caller) {
-  const auto asked = static_cast<std::uint16_t>(count);
-  if (platform::write_standard_output(bytes, asked) < asked) console.output_cut = true;
-  check_critical_error(caller);
+// it; a critical error that DOS met on the way is a run-time error. The
+// bytes count as written first, so that the report finds none to write.
+void write_gathered() {
+  const std::uint16_t asked = console.gathered;
+  console.gathered = 0;
+  if (platform::write_standard_output(gathered_bytes, asked) < asked) console.output_cut = true;
+  check_critical_error(gathered_caller);
+}
+
+void gather(const std::uint8_t* bytes, int count, const void* caller) {
+  gathered_caller = caller;
+  while (count > 0) {
+    if (console.gathered == kGatheredSize) write_gathered();
+    const int room = kGatheredSize - console.gathered;
+    const int part = count < room ? count : room;
+    __builtin_memcpy(gathered_bytes + console.gathered, bytes, static_cast<unsigned>(part));
+    console.gathered = static_cast<std::uint8_t>(console.gathered + part);
+    bytes += part;
+    count -= part;
+  }
 }
 
 }  // namespace
 
+void console_flush() {
+  if (console.gathered != 0) write_gathered();
+}
+
 void stream_write(const std::uint8_t* bytes, int count, const void* caller) {
-  write_bytes(bytes, count, caller);
+  gather(bytes, count, caller);
   const int column = console.column + count;
   const int past_width = console.width + 2;
   console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
@@ -27,7 +58,8 @@ void stream_write(const std::uint8_t* bytes, int count, const void* caller) {
 
 void stream_line_end(const void* caller) {
   static constexpr std::uint8_t kLineEnd[2] = {0x0D, 0x0A};
-  write_bytes(kLineEnd, 2, caller);
+  gather(kLineEnd, 2, caller);
+  write_gathered();
   console.column = 1;
 }
 

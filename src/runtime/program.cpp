@@ -142,6 +142,8 @@ void set_end_action(void (*action)()) {
 }
 
 void write_direct(const char* text) {
+  // The line that redirected output holds goes first, as it was put first.
+  console_flush();
   for (; *text; ++text) platform::direct_console_output(static_cast<std::uint8_t>(*text));
   // The report goes through DOS, which may move the display's cursor and
   // scroll the screen: the console follows it.
@@ -149,6 +151,9 @@ void write_direct(const char* text) {
 }
 
 void close_program(bool error_pending, ExitCode code) {
+  // Before the closing sequence begins, so that a critical error on the
+  // line that redirected output holds still ends the run with its report.
+  console_flush();
   if (enter_step(kEndAction) && end_action) {
     void (*action)() = end_action;
     end_action = nullptr;

@@ -2,7 +2,9 @@
 // 40 or 80 columns and 25, 43 or 50 rows, from any cursor position. On the
 // screen the cursor stays in the text window and the last row keeps what it
 // showed; on the stream every byte, and so every line end, is the fit rule's
-// and the texts' own. A model written from those rules runs beside the console.
+// and the texts' own, and DOS is given each line whole at its end (a line
+// longer than the gathering in parts of it). A model written from those rules
+// runs beside the console.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -31,6 +33,8 @@ const Geometry kGeometries[] = {{1, 40, 25}, {1, 40, 43}, {1, 40, 50},
                                 {3, 80, 25}, {3, 80, 43}, {3, 80, 50}};
 
 constexpr int kMostOperations = 300;
+// The bytes that the stream route gathers for one write request at most.
+constexpr std::size_t kGatheredSize = 82;
 
 bool is_screen_control(char c) {
   return std::strchr("\x07\x09\x0A\x0B\x0C\x0D\x1C\x1D\x1E\x1F", c) != nullptr && c != 0;
@@ -50,6 +54,15 @@ struct StreamModel {
   void line_end() {
     bytes += "\r\n";
     column = 1;
+  }
+  // What DOS has been given: every line that has ended, and the full parts
+  // of the gathering that the open line has filled and gone past.
+  std::string handed_over() const {
+    const std::size_t last_end = bytes.rfind("\r\n");
+    const std::size_t open = last_end == std::string::npos ? 0 : last_end + 2;
+    const std::size_t held = bytes.size() - open;
+    const std::size_t parts = held == 0 ? 0 : (held - 1) / kGatheredSize;
+    return bytes.substr(0, open + parts * kGatheredSize);
   }
   void item(const std::string& text, bool then_line_end) {
     if (!fits(column - 1, static_cast<int>(text.size()), width) && column > 1) line_end();
@@ -189,6 +202,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.item(item, then_line_end);
     screen.item(item, then_line_end);
 
+    if (!on_screen) {
+      const std::string given(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end());
+      fuzz::require(given == stream.handed_over(), [&] {
+        return "given to DOS\n" + given + "\nexpected\n" + stream.handed_over();
+      });
+    }
     const Cursor cursor = bios_cursor(machine);
     fuzz::require(
         sim::screen_row(machine, static_cast<std::uint8_t>(g.height - 1)) == screen_before.back(),
@@ -210,6 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     [&] { return "cursor " + shown(cursor) + " outside the window"; });
     }
   }
+  // As before any other output and at the end.
+  runtime::console_flush();
   platform::bind_machine(nullptr);
 
   const std::string written(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end());

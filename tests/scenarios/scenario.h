@@ -20,7 +20,9 @@ struct Scenario {
   // must be blank. Left empty when standard output is redirected.
   std::vector<std::string> screen;
   std::string stream;  // the bytes of redirected standard output
-  int exit_code = 0;   // -1: ended without a code
+  // The write requests (function 40h) that carry them; -1: not checked.
+  int stream_writes = -1;
+  int exit_code = 0;  // -1: ended without a code
   // The shell's Ctrl-Break handler ended the program, for a Ctrl-C that DOS
   // found before the program's own handler was in place.
   bool ended_by_break = false;

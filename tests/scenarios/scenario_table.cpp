@@ -51,6 +51,10 @@ std::string crlf(const Lines& lines) {
   return text;
 }
 
+int count(const Lines& lines) {
+  return static_cast<int>(lines.size());
+}
+
 // The chip writes of a copy into the chip that finds DOS at the given BCD
 // date and time: SET on, year 90h, month, day, hours, minutes, seconds, SET off.
 std::vector<sim::ChipWrite> chip_copy(std::uint8_t month, std::uint8_t day, std::uint8_t hours,
@@ -109,6 +113,12 @@ class Row {
     scenario_.stream = std::move(stream);
     return *this;
   }
+  // The write requests that carry the stream: one for each line, its line
+  // end included, and one for a line that a report or the end cuts short.
+  Row& in_writes(int writes) {
+    scenario_.stream_writes = writes;
+    return *this;
+  }
   Row& exits(int code) {
     scenario_.exit_code = code;
     return *this;
@@ -148,6 +158,7 @@ std::vector<Scenario> build_table() {
   auto date_refused = [](const std::string& message) {
     return banner() + Lines{"  [DATE] RTC: " + message, kRule};
   };
+  const Lines first_run = banner() + first_report();
 
   // ---- Reports without a copy ----
   add(Row("no_argument"));
@@ -270,12 +281,14 @@ std::vector<Scenario> build_table() {
 
   // ---- Redirected output ----
   const Setup to_file = [](sim::Machine& m) { m.dos.output = sim::Device::file; };
-  add(Row("redirected_report").setup(to_file).streams(crlf(banner() + first_report())));
+  add(Row("redirected_report").setup(to_file).streams(crlf(first_run)).in_writes(count(first_run)));
   add(Row("redirected_wrong_expression")
           .typed("ABC")
           .setup(to_file)
           .streams(crlf(date_refused("Wrong expression( 3 ) !!")))
+          .in_writes(count(date_refused("")))
           .exits(1));
+  // The copy's line, still open, goes out before the report.
   add(Row("redirected_refusal_ends_with_report")
           .typed("R")
           .setup([](sim::Machine& m) {
@@ -284,7 +297,14 @@ std::vector<Scenario> build_table() {
           })
           .streams(crlf(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
                         Lines{"  Set Date & Time to DOS", kReport5}))
+          .in_writes(count(first_run) + 1)
           .exits(2));
+  add(Row("redirected_copy_into_dos")
+          .typed("R")
+          .setup(to_file)
+          .streams(crlf(copied_to_dos))
+          .in_writes(count(copied_to_dos))
+          .dos_after({2023, 4, 14}, {12, 34, 56, 0}));
 
   // ---- The screen ----
   add(Row("forty_columns")
@@ -485,8 +505,13 @@ std::vector<Scenario> build_table() {
   add(Row("disk_fills_mid_run")
           .setup(disk_space(100, nothing_more))
           .streams(report_stream.substr(0, 100))
+          .in_writes(count(first_run))
           .exits(4));
-  add(Row("disk_full_from_the_start").setup(disk_space(0, nothing_more)).streams("").exits(4));
+  add(Row("disk_full_from_the_start")
+          .setup(disk_space(0, nothing_more))
+          .streams("")
+          .in_writes(count(first_run))
+          .exits(4));
   add(Row("disk_just_large_enough")
           .setup(disk_space(report_stream.size(), nothing_more))
           .streams(report_stream));
@@ -494,28 +519,46 @@ std::vector<Scenario> build_table() {
           .typed("R 2023")
           .setup(disk_space(512, nothing_more))
           .streams(crlf(copied_to_dos).substr(0, 512))
+          .in_writes(count(copied_to_dos))
           .dos_after({2023, 4, 14}, {12, 34, 56, 0})
           .exits(4));
   add(Row("disk_fills_before_the_utilitys_own_check")
           .typed("AB")
           .setup(disk_space(100, nothing_more))
           .streams(crlf(date_refused("Wrong expression( 2 ) !!")).substr(0, 100))
+          .in_writes(count(date_refused("")))
           .exits(4));
   add(Row("disk_fills_before_a_run_time_error")
           .typed("R")
           .setup(disk_space(100, chip_register(kDayOfMonth, 0x1A)))
           .streams(report_stream.substr(0, 100))
+          .in_writes(count(first_run) + 1)
           .exits(2));
   add(Row("output_to_nul")
           .setup([](sim::Machine& m) { m.dos.output = sim::Device::nul; })
-          .streams(""));
+          .streams("")
+          .in_writes(count(first_run)));
+  const std::string out_of_paper = "\r\nOut of paper in module KELDOR   at address ####:####\r\n";
+  auto out_of_paper_at = [](long write) {
+    return [write](sim::Machine& m) {
+      m.dos.output = sim::Device::printer;
+      m.dos.output_fault = {write, 1, false, 0x09};
+    };
+  };
   add(Row("printer_out_of_paper")
-          .setup([](sim::Machine& m) {
-            m.dos.output = sim::Device::printer;
-            m.dos.output_fault = {2, 1, false, 0x09};
-          })
-          .streams("\r\n\r\n\r\nOut of paper in module KELDOR   at address ####:####\r\n")
+          .setup(out_of_paper_at(2))
+          .streams("\r\n\r\n" + out_of_paper)
+          .in_writes(3)
           .exits(2));
+  // Each line is one write request: a printer that fails at a write loses
+  // that line whole, after every line before it.
+  for (const int line : {0, 3, count(first_run) - 1}) {
+    add(Row("printer_out_of_paper_at_line_" + std::to_string(line + 1))
+            .setup(out_of_paper_at(line))
+            .streams(crlf(Lines(first_run.begin(), first_run.begin() + line)) + out_of_paper)
+            .in_writes(line + 1)
+            .exits(2));
+  }
   // The third write fails once, on DOS major.minor, with the break check on:
   // the handler answers Fail from DOS 3.10 on and Ignore before, the report
   // names the fault (code 02h is a disk not ready, a device timing out), and
@@ -541,21 +584,19 @@ std::vector<Scenario> build_table() {
           .setup(third_write_fails(sim::Device::printer, 3, 0))
           .streams("\r\n\r\n\r\nDevice timeout in module KELDOR   at address ####:####\r\n")
           .exits(2));
-  // A device that fails while the chip is stopped between the date and the
-  // time writes: the end starts the chip again.
-  add(Row("device_fails_while_the_chip_is_stopped")
+  // The copy into the chip shows its progress on one line, which goes out
+  // whole at its end: a device that fails from that line on, the report's
+  // bytes too, finds the copy written and the chip running again.
+  add(Row("device_failing_at_the_copys_line_finds_the_copy_done")
           .typed("S")
-          .setup([](sim::Machine& m) {
+          .setup([lines = count(first_run)](sim::Machine& m) {
             m.dos.output = sim::Device::printer;
-            m.dos.output_fault = {27, -1, false, 0x0A};  // the dot after the date
+            m.dos.output_fault = {lines, -1, false, 0x0A};
           })
-          .streams(crlf(banner() + first_report()) + "  Set Date & Time to RTC.")
+          .streams(crlf(first_run))
+          .in_writes(count(first_run) + 1)
           .exits(2)
-          .writes_chip({{kStatusB, kSet | kTwentyFourHour},
-                        {kYear, 0x90},
-                        {kMonth, 0x01},
-                        {kDayOfMonth, 0x01},
-                        {kStatusB, kTwentyFourHour}}));
+          .writes_chip(chip_copy(0x01, 0x01, 0x00, 0x00, 0x00)));
 
   // ---- Write-behind: DOS holds a redirected file's writes in its buffers ----
   // The end commits the output while the handlers are in place (68h from
@@ -585,7 +626,8 @@ std::vector<Scenario> build_table() {
     const std::string on = std::string("_on_") + c.name;
     add(Row("write_behind_reaches_the_disk" + on)
             .setup(write_behind(c.major, c.minor, sound_disk))
-            .streams(report_stream));
+            .streams(report_stream)
+            .in_writes(count(first_run)));
     add(Row("write_protected_disk_met_at_the_end" + on)
             .setup(write_behind(c.major, c.minor, write_protected))
             .streams("")

@@ -65,6 +65,10 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
                                                     << show(expected_screen);
   EXPECT_EQ(mask_locations({machine.dos.output_bytes.begin(), machine.dos.output_bytes.end()}),
             scenario.stream);
+  if (scenario.stream_writes >= 0) {
+    EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/40"),
+              scenario.stream_writes);
+  }
   EXPECT_EQ(machine.dos.date, scenario.date_after);
   EXPECT_EQ(machine.dos.time, scenario.time_after);
   EXPECT_EQ(sim::chip_writes(machine), scenario.chip_writes);

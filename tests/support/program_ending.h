@@ -17,11 +17,13 @@ struct Ending {
   std::string output;
 };
 
-inline Ending run_program(void (*driver)()) {
+// `setup`, when given, changes the machine further before the run.
+inline Ending run_program(void (*driver)(), void (*setup)(sim::Machine&) = nullptr) {
   sim::Machine machine;
   sim::power_on(machine);
   sim::build_psp(machine, sim::typed_tail(""));
   machine.dos.output = sim::Device::file;
+  if (setup) setup(machine);
   platform::bind_machine(&machine);
   EXPECT_THROW(runtime::start_program(driver, [] {}), platform::ProgramEnded);
   platform::bind_machine(nullptr);

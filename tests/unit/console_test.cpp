@@ -9,8 +9,10 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_binding.h"
+#include "runtime/closing.h"
 #include "sim/machine.h"
 #include "sim/screen.h"
+#include "support/program_ending.h"
 #include "support/screen_text.h"
 #include "support/text_views.h"
 
@@ -119,7 +121,17 @@ class Console : public ::testing::Test {
 
   std::uint8_t bda_mode() { return sim::video_mode(m); }
 
-  std::string stream() { return std::string(m.dos.output_bytes.begin(), m.dos.output_bytes.end()); }
+  // What standard output holds once the console has handed over what it
+  // gathered of the last line, as it does before any other output and at
+  // the end.
+  std::string stream() {
+    runtime::console_flush();
+    return written();
+  }
+  // What DOS has been given so far.
+  std::string written() {
+    return std::string(m.dos.output_bytes.begin(), m.dos.output_bytes.end());
+  }
 
   long requests_named(const std::string& name) {
     return std::count(m.dos.requests.begin(), m.dos.requests.end(), name);
@@ -203,11 +215,29 @@ TEST_P(FitRule, OnTheScreen) {
   EXPECT_TRUE(m.dos.output_bytes.empty());
 }
 
+// The bytes that the stream route gathers for one write request at most.
+constexpr std::size_t kGatheredSize = 82;
+
+// The write requests that a stream takes: one for each line, its CR LF
+// included, and one for what stands after the last line end; a part longer
+// than the gathering goes in requests of that size.
+long writes_for(const std::string& stream) {
+  long writes = 0;
+  for (std::size_t start = 0; start < stream.size();) {
+    const std::size_t line_end = stream.find("\r\n", start);
+    const std::size_t end = line_end == std::string::npos ? stream.size() : line_end + 2;
+    writes += static_cast<long>((end - start + kGatheredSize - 1) / kGatheredSize);
+    start = end;
+  }
+  return writes;
+}
+
 TEST_P(FitRule, OnTheStream) {
   sim::write_screen_row(m, 0, "left alone");
   start_redirected();
   for (const Step& step : GetParam().steps) run(step);
   EXPECT_EQ(stream(), GetParam().stream);
+  EXPECT_EQ(m.dos.output_writes, writes_for(GetParam().stream));
   EXPECT_EQ(row(0), "left alone");
   EXPECT_EQ(bios_cursor(), (Position{0, 0}));
 }
@@ -240,22 +270,104 @@ TEST_F(Console, TheStreamStartsInColumnOneWhereverTheScreensCursorStands) {
   EXPECT_EQ(stream(), repeated('x', 80) + "\r\ny");
 }
 
-TEST_F(Console, TheStreamWritesEachItemAndEachLineEndInOneWrite) {
+TEST_F(Console, TheStreamWritesALineAndItsLineEndInOneWrite) {
   start_redirected();
   runtime::put_text(view_of("Wrong expression("));
   runtime::put_number(std::int16_t{3});
+  EXPECT_EQ(m.dos.output_writes, 0);
+  EXPECT_EQ(written(), "");
   runtime::put_line(view_of(") !!"));
-  EXPECT_EQ(m.dos.output_writes, 4);
-  EXPECT_EQ(stream(), "Wrong expression( 3 ) !!\r\n");
+  EXPECT_EQ(m.dos.output_writes, 1);
+  EXPECT_EQ(written(), "Wrong expression( 3 ) !!\r\n");
+  runtime::console_flush();
+  EXPECT_EQ(m.dos.output_writes, 1) << "nothing was left to write";
 }
 
+// The fit rule's line end before an item hands the line over as well.
+TEST_F(Console, TheStreamWritesALineThatTheFitRuleEnds) {
+  start_redirected();
+  runtime::put_text(view_of(x78));
+  runtime::put_number(std::int16_t{9});
+  EXPECT_EQ(m.dos.output_writes, 1);
+  EXPECT_EQ(written(), x78 + "\r\n");
+  EXPECT_EQ(stream(), x78 + "\r\n 9 ");
+  EXPECT_EQ(m.dos.output_writes, 2);
+}
+
+// A line longer than the gathering goes out as each part of it fills it.
+TEST_F(Console, TheStreamWritesALongLineInPartsOfTheGathering) {
+  const std::string x200 = repeated('x', 200);
+  start_redirected();
+  runtime::put_text(view_of(x200));
+  EXPECT_EQ(m.dos.output_writes, 2);
+  EXPECT_EQ(written(), x200.substr(0, 2 * kGatheredSize));
+  runtime::put_line(view_of(""));
+  EXPECT_EQ(m.dos.output_writes, 4);
+  EXPECT_EQ(written(), x200 + "\r\n\r\n");
+}
+
+// The run-time error report and the closing prompt go through DOS direct
+// console output, after what the line so far holds.
+TEST_F(Console, DirectOutputComesAfterTheGatheredLine) {
+  start_redirected();
+  runtime::put_text(view_of("  Set Date & Time to DOS"));
+  runtime::write_direct("\r\nreport");
+  EXPECT_EQ(written(), "  Set Date & Time to DOS\r\nreport");
+  const auto direct = std::find(m.dos.requests.begin(), m.dos.requests.end(), "21/06");
+  EXPECT_EQ(std::count(m.dos.requests.begin(), direct, "21/40"), 1);
+  EXPECT_EQ(m.dos.output_writes, 1 + 8) << "the line's request, then a request for each byte";
+}
+
+// A device that fails at a line's write: the report names the call that
+// handed the line over, the one that ended it, not the line's first item.
+int line_ending_call = 0;
+
+void two_items_on_a_line() {
+  runtime::put_text(view_of("first "));
+  if (line_ending_call == 0) {
+    runtime::put_line(view_of("second"));
+  } else {
+    runtime::put_line(view_of("other second"));
+  }
+}
+
+TEST(ConsoleReport, ACriticalErrorOnALineNamesTheCallThatEndedIt) {
+  const auto failing_printer = [](sim::Machine& machine) {
+    machine.dos.output = sim::Device::printer;
+    machine.dos.output_fault = {0, 1, false, 0x0A};
+  };
+  std::string reported[2];
+  for (int call = 0; call < 2; ++call) {
+    line_ending_call = call;
+    const testing_support::Ending run =
+        testing_support::run_program(two_items_on_a_line, failing_printer);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.output.rfind("\r\nDevice fault in module", 0), 0u) << run.output;
+    reported[call] = testing_support::reported_address(run.output);
+    EXPECT_EQ(reported[call].size(), 9u);
+  }
+  EXPECT_NE(reported[0], reported[1]);
+}
+
+// A full disk cuts a line where its room ends; the next lines are still
+// asked for, and the console says that output was lost.
 TEST_F(Console, TheStreamIgnoresAShortWrite) {
   m.dos.output_capacity = 5;
   start_redirected();
   runtime::put_line(view_of("abcdefgh"));
+  EXPECT_TRUE(runtime::console_output_cut()) << "10 bytes asked, room for 5";
   runtime::put_line(view_of("ij"));
   EXPECT_EQ(stream(), "abcde");
-  EXPECT_EQ(m.dos.output_writes, 4);
+  EXPECT_EQ(m.dos.output_writes, 2);
+  EXPECT_TRUE(runtime::console_output_cut());
+}
+
+TEST_F(Console, AWriteThatFitsCutsNothing) {
+  m.dos.output_capacity = 10;
+  start_redirected();
+  runtime::put_line(view_of("abcdefgh"));
+  EXPECT_EQ(stream(), "abcdefgh\r\n");
+  EXPECT_FALSE(runtime::console_output_cut());
 }
 
 // ---- The route ----
@@ -275,7 +387,7 @@ TEST_F(Console, OnlyTheConsoleDeviceGetsTheScreen) {
     runtime::put_line(view_of("hello"));
     runtime::console_end();
     EXPECT_EQ(row(0), c.screen ? "hello" : "") << static_cast<int>(c.device);
-    EXPECT_EQ(m.dos.output_writes, c.screen ? 0 : 2) << static_cast<int>(c.device);
+    EXPECT_EQ(m.dos.output_writes, c.screen ? 0 : 1) << static_cast<int>(c.device);
     EXPECT_EQ(requests_named("10/02"), c.screen ? 2 : 0) << static_cast<int>(c.device);
   }
 }
@@ -291,7 +403,7 @@ TEST_F(Console, TheStreamRouteLeavesTheScreenAlone) {
   runtime::console_end();
   EXPECT_EQ(
       std::vector<std::string>(m.dos.requests.begin() + requests_at_start, m.dos.requests.end()),
-      (std::vector<std::string>{"21/40", "21/40"}));
+      (std::vector<std::string>{"21/40"}));
 }
 
 // ---- The screen's geometry ----

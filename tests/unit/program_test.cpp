@@ -1,4 +1,6 @@
 // Start-up and the closing sequence, seen from the simulated PC.
+#include "runtime/program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,13 @@
 #include <vector>
 
 #include "pcsim/engine.h"
+#include "platform/sim/sim_binding.h"
+#include "rtc/clock_chip.h"
+#include "runtime/console.h"
 #include "sim/machine.h"
 #include "sim/screen.h"
+#include "src/mc146818/registers.h"
+#include "support/text_views.h"
 
 namespace {
 
@@ -87,6 +94,29 @@ TEST(Closing, AFilesOutputIsCommittedBeforeTheHandlersGoBack) {
       EXPECT_LT(last_position(machine, commit.back()), last_position(machine, "21/25"));
     }
   }
+}
+
+// An end between the chip's writes starts the chip again: here a device
+// that fails at a line written while the chip is stopped ends the run.
+TEST(Closing, AnErrorWhileTheChipIsStoppedStartsItAgain) {
+  using namespace mc146818;
+  sim::Machine machine = machine_with_memory_top(0xA000);
+  machine.dos.output = sim::Device::printer;
+  machine.dos.output_fault = {0, -1, false, 0x0A};
+  platform::bind_machine(&machine);
+  EXPECT_THROW(runtime::start_program(
+                   [] {
+                     rtc::stop_updates();
+                     runtime::put_line(testing_support::view_of("progress"));
+                     rtc::resume_updates();
+                   },
+                   [] {}),
+               platform::ProgramEnded);
+  platform::bind_machine(nullptr);
+  EXPECT_EQ(machine.dos.exit_code, 2);
+  EXPECT_EQ(sim::chip_writes(machine),
+            (std::vector<sim::ChipWrite>{{kStatusB, kSet | kTwentyFourHour},
+                                         {kStatusB, kTwentyFourHour}}));
 }
 
 }  // namespace
