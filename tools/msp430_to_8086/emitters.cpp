@@ -53,8 +53,13 @@ void with_carry(Writer& writer, const char* op, bool subtraction) {
 }  // namespace
 
 // MOV #0 into a register is XOR where no one reads the flags it changes.
+// The status word's used bits are made in their register itself.
 void write_mov(Writer& writer) {
   const Operand& to = writer.destination();
+  const Operand& from = writer.source();
+  if (!writer.byte() && from.mode == Mode::kRegister && from.reg == kStatusRegister &&
+      writer.in_register(to) && writer.status_bits_into(writer.home(to.reg)))
+    return;
   if (!writer.byte() && !writer.flags_live() && writer.numeric_immediate(writer.source(), 0) &&
       writer.in_register(to)) {
     const Operand86 reg = writer.home(to.reg);

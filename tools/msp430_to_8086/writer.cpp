@@ -152,24 +152,8 @@ Operand86 Writer::address(const Operand& operand, int step, Width width) {
 // the flags), or else the whole word from a reader.
 Operand86 Writer::status_word() {
   if (bx_taken_) refuse("the status word needs BX");
-  const std::vector<StatusBit> bits = status_bits(code_.flags, code_.status_demand);
-  if (!bits.empty() || (code_.status_demand & kStatusBits) == 0) {
+  if (status_bits_into(register_operand(Reg::kBx))) {
     bx_taken_ = true;
-    emit("mov bx, 0");
-    bool first = true;
-    for (const StatusBit& bit : bits) {
-      const std::string skip = "L@status_" + std::to_string(code_.local_labels++);
-      emit(std::string(bit.skip_when_clear) + " " + skip);
-      if (!first) {
-        emit("lea bx, [bx+" + std::to_string(bit.value) + "]");
-      } else if (bit.value > 0xFF) {
-        emit("mov bh, " + std::to_string(bit.value >> 8));
-      } else {
-        emit("mov bl, " + std::to_string(bit.value));
-      }
-      first = false;
-      code_.lines.push_back(skip + ":");
-    }
     return register_operand(Reg::kBx);
   }
   const unsigned reader = status_reader_for(code_.flags);
@@ -178,6 +162,44 @@ Operand86 Writer::status_word() {
   code_.status_readers |= reader;
   emit(std::string("call ") + status_reader_name(reader));
   return register_operand(Reg::kBx);
+}
+
+// The bits that are used, up to two, in line (MOV, LEA and the jumps keep
+// the flags); a second bit needs a base register for its LEA.
+bool Writer::status_bits_into(const Operand86& target) {
+  const std::vector<StatusBit> bits = status_bits(code_.flags, code_.status_demand);
+  if (bits.empty() && (code_.status_demand & kStatusBits) != 0) return false;
+  const bool base = target.reg == Reg::kBx || target.reg == Reg::kSi || target.reg == Reg::kDi;
+  if (bits.size() > 1 && !base) return false;
+  // The carry alone, where no one reads the flags after: SBB makes 0 or -1
+  // from it, NEG or INC the bit.
+  if (bits.size() == 1 && bits[0].value == 1 && !flags_live()) {
+    const std::string skip = bits[0].skip_when_clear;
+    if (skip == "jnc" || skip == "jc") {
+      emit("sbb", target, target);
+      emit(skip == "jnc" ? "neg" : "inc", target);
+      set_producer(Producer::kUnknown);
+      return true;
+    }
+  }
+  emit("mov", target, immediate_operand("0"));
+  bool first = true;
+  for (const StatusBit& bit : bits) {
+    const std::string skip = "L@status_" + std::to_string(code_.local_labels++);
+    emit(std::string(bit.skip_when_clear) + " " + skip);
+    if (!first) {
+      emit("lea " + nasm(target) + ", [" + nasm(target) + "+" + std::to_string(bit.value) + "]");
+    } else if (!has_byte_halves(target.reg)) {
+      emit("mov", target, immediate_operand(std::to_string(bit.value)));
+    } else if (bit.value > 0xFF) {
+      emit("mov", high_byte(target), immediate_operand(std::to_string(bit.value >> 8)));
+    } else {
+      emit("mov", low_byte(target), immediate_operand(std::to_string(bit.value)));
+    }
+    first = false;
+    code_.lines.push_back(skip + ":");
+  }
+  return true;
 }
 
 Operand86 Writer::read_word(const Operand& operand) {

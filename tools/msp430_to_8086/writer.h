@@ -98,6 +98,10 @@ class Writer {
   void set_producer(Producer producer) { producer_ = producer; }
   Producer producer() const { return producer_; }
 
+  // The used bits of the status word made in `target`, a register, from
+  // the flags; false, with nothing written, where they are not made in line.
+  bool status_bits_into(const Operand86& target);
+
   // LEA of the stack word x(r1) into a register.
   void load_stack_address(const Operand86& to, const std::string& offset);
 
