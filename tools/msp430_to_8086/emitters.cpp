@@ -67,6 +67,16 @@ void write_mov(Writer& writer) {
     writer.set_producer(Producer::kUnknown);
     return;
   }
+  // A memory word made 0 or -1 is AND or OR with a sign-extended byte: a
+  // byte shorter than MOV's whole word of immediate.
+  const bool all_zeros = writer.numeric_immediate(writer.source(), 0);
+  const bool all_ones = writer.numeric_immediate(writer.source(), -1);
+  if (!writer.byte() && !writer.flags_live() && (all_zeros || all_ones) && writer.in_memory(to)) {
+    writer.binary_from(all_zeros ? "and" : "or", immediate_operand(all_zeros ? "0" : "-1"), true,
+                       false);
+    writer.set_producer(Producer::kUnknown);
+    return;
+  }
   writer.binary("mov", true, false);
 }
 
