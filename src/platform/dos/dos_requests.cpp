@@ -1,110 +1,92 @@
-// The DOS requests, each one INT 21h call with the registers it names.
-#include "platform/dos/request_registers.h"
+// The DOS requests, each one INT 21h call (dos_requests.asm): what its
+// answer means to the core.
+#include <cstddef>
+
+#include "platform/dos/machine.h"
+#include "platform/dos/words.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-namespace {
-
-RequestRegisters request(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                         std::uint16_t dx = 0) {
-  return request_through(dos_request, ax, bx, cx, dx);
+[[gnu::always_inline]] DosVersion dos_version() {
+  const std::uint16_t answer = dos_get_version();
+  return {low(answer), high(answer)};
 }
 
-}  // namespace
-
-}  // namespace platform
-
-extern "C" {
-std::uint16_t dos_version_number;
+[[gnu::always_inline]] std::uint16_t device_information(std::uint16_t handle) {
+  return dos_device_information(handle);
 }
 
-namespace platform {
-
-DosVersion dos_version() {
-  const RequestRegisters answer = request(0x3000);
-  const DosVersion version = {low(answer.ax), high(answer.ax)};
-  dos_version_number = word_of(version.major, version.minor);
-  return version;
+[[gnu::always_inline]] bool break_check() {
+  return dos_break_check();
 }
 
-std::uint16_t device_information(std::uint16_t handle) {
-  const RequestRegisters answer = request(0x4400, handle);
-  return answer.carry ? 0 : answer.dx;
+[[gnu::always_inline]] void set_break_check(bool on) {
+  dos_set_break_check(on);
 }
 
-bool break_check() {
-  return low(request(0x3300).dx) != 0;
+[[gnu::always_inline]] void direct_console_output(std::uint8_t byte) {
+  dos_direct_console_output(byte);
 }
 
-void set_break_check(bool on) {
-  request(0x3301, 0, 0, on);
+[[gnu::always_inline]] std::uint8_t flush_and_read_key() {
+  return dos_flush_and_read_key();
 }
 
-void direct_console_output(std::uint8_t byte) {
-  request(0x0600, 0, 0, byte);
+[[gnu::always_inline]] std::uint16_t write_standard_output(const std::uint8_t* bytes,
+                                                           std::uint16_t count) {
+  return dos_write_standard_output(bytes, count);
 }
 
-std::uint8_t flush_and_read_key() {
-  return low(request(0x0C07).ax);
+[[gnu::always_inline]] void commit_file(std::uint16_t handle) {
+  dos_commit_file(handle);
 }
 
-std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count) {
-  constexpr std::uint16_t kStandardOutput = 1;
-  const RequestRegisters answer =
-      request(0x4000, kStandardOutput, count,
-              static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(bytes)));
-  return answer.carry ? 0 : answer.ax;
+[[gnu::always_inline]] std::uint16_t duplicate_handle(std::uint16_t handle) {
+  return dos_duplicate_handle(handle);
 }
 
-void commit_file(std::uint16_t handle) {
-  request(0x6800, handle);
+[[gnu::always_inline]] void close_handle(std::uint16_t handle) {
+  dos_close_handle(handle);
 }
 
-std::uint16_t duplicate_handle(std::uint16_t handle) {
-  const RequestRegisters answer = request(0x4500, handle);
-  return answer.carry ? kNoHandle : answer.ax;
+[[gnu::always_inline]] DosDate get_date() {
+  const std::uint32_t answer = dos_get_date();
+  return {high_word(answer), high(low_word(answer)), low(low_word(answer))};
 }
 
-void close_handle(std::uint16_t handle) {
-  request(0x3E00, handle);
+[[gnu::always_inline]] bool set_date(const DosDate& date) {
+  return dos_set_date(date.year, date.month, date.day) == 0;
 }
 
-DosDate get_date() {
-  const RequestRegisters answer = request(0x2A00);
-  return {answer.cx, high(answer.dx), low(answer.dx)};
+[[gnu::always_inline]] DosTime get_time() {
+  const std::uint32_t answer = dos_get_time();
+  return {high(high_word(answer)), low(high_word(answer)), high(low_word(answer)),
+          low(low_word(answer))};
 }
 
-bool set_date(const DosDate& date) {
-  return low(request(0x2B00, 0, date.year, word_of(date.month, date.day)).ax) == 0;
+[[gnu::always_inline]] bool set_time(const DosTime& time) {
+  return dos_set_time(time.hours, time.minutes, time.seconds, time.hundredths) == 0;
 }
 
-DosTime get_time() {
-  const RequestRegisters answer = request(0x2C00);
-  return {high(answer.cx), low(answer.cx), high(answer.dx), low(answer.dx)};
-}
-
-bool set_time(const DosTime& time) {
-  return low(request(0x2D00, 0, word_of(time.hours, time.minutes),
-                     word_of(time.seconds, time.hundredths))
-                 .ax) == 0;
-}
-
-FarPointer get_vector(std::uint8_t number) {
+[[gnu::always_inline]] FarPointer get_vector(std::uint8_t number) {
   const std::uint32_t vector = dos_get_vector(number);
-  return {static_cast<std::uint16_t>(vector), static_cast<std::uint16_t>(vector >> 16)};
+  return {low_word(vector), high_word(vector)};
 }
 
-void set_vector(std::uint8_t number, const FarPointer& entry) {
-  dos_set_vector(number, entry.offset, entry.segment);
+// dos_set_vector loads the entry with LDS: the offset, then the segment.
+static_assert(offsetof(FarPointer, offset) == 0 && offsetof(FarPointer, segment) == 2,
+              "dos_requests.asm reads a FarPointer as LDS does");
+
+[[gnu::always_inline]] void set_vector(std::uint8_t number, const FarPointer& entry) {
+  dos_set_vector(number, &entry);
 }
 
-void terminate(std::uint8_t exit_code) {
-  request(word_of(0x4C, exit_code));
-  __builtin_unreachable();
+[[gnu::always_inline]] void terminate(std::uint8_t exit_code) {
+  dos_terminate(exit_code);
 }
 
-void terminate_without_code() {
+[[gnu::always_inline]] void terminate_without_code() {
   dos_terminate_without_code();
 }
 

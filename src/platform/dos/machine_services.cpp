@@ -2,7 +2,6 @@
 // timer's tick count, as the runtime sees them.
 #include "platform/dos/machine.h"
 #include "platform/dos/memory_layout.h"
-#include "platform/dos/request_registers.h"
 #include "platform/platform.h"
 #include "runtime/errors.h"
 
@@ -12,21 +11,12 @@ platform::CriticalError dos_critical_error_record;
 
 namespace platform {
 
+// By Handler, in its order.
+void (*const kHandlerEntries[])() = {dos_divide_fault_handler, dos_overflow_handler,
+                                     dos_critical_error_handler, dos_ctrl_break_handler};
+
 FarPointer own_handler(Handler handler) {
-  void (*entry)() = dos_critical_error_handler;
-  switch (handler) {
-    case Handler::divide_fault:
-      entry = dos_divide_fault_handler;
-      break;
-    case Handler::overflow:
-      entry = dos_overflow_handler;
-      break;
-    case Handler::ctrl_break:
-      entry = dos_ctrl_break_handler;
-      break;
-    case Handler::critical_error:
-      break;
-  }
+  void (*entry)() = kHandlerEntries[static_cast<std::uint8_t>(handler)];
   return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(entry)), code_segment()};
 }
 
@@ -69,8 +59,7 @@ std::uint16_t code_offset(const void* return_address) {
 }
 
 std::uint32_t tick_count() {
-  const RequestRegisters answer = request_through(timer_request, 0x0000, 0, 0, 0);
-  return static_cast<std::uint32_t>(answer.cx) << 16 | answer.dx;
+  return bios_tick_count();
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@ dos_bss_start:
 
 section .text
 %include "start.asm"
+%include "dos_requests.asm"
+%include "video_requests.asm"
 %include "machine.asm"
 %include "handlers.asm"
 ; The translated code first names the helpers it calls, which the helpers'

@@ -1,91 +1,64 @@
-// The video BIOS requests, each one INT 10h call, and the text screen's
-// display memory.
-#include "platform/dos/request_registers.h"
+// The video BIOS requests, each one INT 10h call (video_requests.asm), and
+// the text screen's display memory: what the answers mean to the core.
+#include "platform/dos/machine.h"
+#include "platform/dos/words.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-namespace {
-
-RequestRegisters request(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                         std::uint16_t dx = 0) {
-  return request_through(video_request, ax, bx, cx, dx);
+[[gnu::always_inline]] VideoState video_state() {
+  const std::uint32_t answer = video_get_state();
+  return {low(low_word(answer)), high(low_word(answer)), low(high_word(answer))};
 }
 
-constexpr std::uint16_t kColourDisplay = 0xB800;
-constexpr std::uint16_t kMonochromeDisplay = 0xB000;
-constexpr std::uint8_t kMonochromeMode = 7;
-constexpr std::uint16_t kBiosData = 0x0040;
-constexpr std::uint16_t kBiosActivePageStart = 0x004E;
-
-std::uint16_t display_segment = kColourDisplay;
-std::uint16_t page_start = 0;
-
-}  // namespace
-
-VideoState video_state() {
-  const RequestRegisters answer = request(0x0F00);
-  return {low(answer.ax), high(answer.ax), high(answer.bx)};
+[[gnu::always_inline]] std::uint8_t video_rows() {
+  return video_text_rows();
 }
 
-// DL is left alone by a BIOS without the request, so 0 there means 25 rows.
-std::uint8_t video_rows() {
-  constexpr std::uint8_t kUnansweredRows = 25;
-  const std::uint8_t last_row = low(request(0x1130).dx);
-  return last_row == 0 ? kUnansweredRows : static_cast<std::uint8_t>(last_row + 1);
+[[gnu::always_inline]] bool vga_present() {
+  return video_vga_present();
 }
 
-bool vga_present() {
-  constexpr std::uint8_t kDisplayCombinationAnswered = 0x1A;
-  return low(request(0x1A00).ax) == kDisplayCombinationAnswered;
+[[gnu::always_inline]] bool ega_present() {
+  return video_ega_present();
 }
 
-// BL stays 10h without an EGA.
-bool ega_present() {
-  constexpr std::uint16_t kEgaInformation = 0x0010;
-  return low(request(0x1200, kEgaInformation).bx) != kEgaInformation;
+[[gnu::always_inline]] void set_video_mode(std::uint8_t mode) {
+  video_set_mode(mode);
 }
 
-void set_video_mode(std::uint8_t mode) {
-  request(mode);
+[[gnu::always_inline]] CursorState cursor_state(std::uint8_t page) {
+  const std::uint32_t answer = video_cursor_state(page);
+  return {high(low_word(answer)), low(low_word(answer)), high_word(answer)};
 }
 
-CursorState cursor_state(std::uint8_t page) {
-  const RequestRegisters answer = request(0x0300, word_of(page, 0));
-  return {high(answer.dx), low(answer.dx), answer.cx};
+[[gnu::always_inline]] void set_cursor_position(std::uint8_t page, std::uint8_t row,
+                                                std::uint8_t column) {
+  video_set_cursor_position(page, row, column);
 }
 
-void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-  request(0x0200, word_of(page, 0), 0, word_of(row, column));
+[[gnu::always_inline]] void set_cursor_shape(std::uint16_t shape) {
+  video_set_cursor_shape(shape);
 }
 
-void set_cursor_shape(std::uint16_t shape) {
-  request(0x0100, 0, shape);
+[[gnu::always_inline]] void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom,
+                                      std::uint8_t right_column, std::uint8_t attribute) {
+  video_scroll_up(lines, top, bottom, right_column, attribute);
 }
 
-void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom, std::uint8_t right_column,
-               std::uint8_t attribute) {
-  request(word_of(0x06, lines), word_of(attribute, 0), word_of(top, 0),
-          word_of(bottom, right_column));
-}
-
-// Teletype output of the bell character, page 0.
-void bell() {
-  request(0x0E07);
+[[gnu::always_inline]] void bell() {
+  video_bell();
 }
 
 // The console draws on the active page; the BIOS keeps that page's start in
 // its data area, so `page` needs no reckoning of its own here.
-void select_display(std::uint8_t mode, [[maybe_unused]] std::uint8_t page) {
-  display_segment = mode == kMonochromeMode ? kMonochromeDisplay : kColourDisplay;
-  page_start = far_word(kBiosData, kBiosActivePageStart);
+[[gnu::always_inline]] void select_display(std::uint8_t mode, [[maybe_unused]] std::uint8_t page) {
+  display_select(mode);
 }
 
-void draw_text(std::uint16_t cell, const std::uint8_t* bytes, std::uint16_t count,
-               std::uint8_t attribute) {
-  if (count == 0) return;
-  far_cells(display_segment, static_cast<std::uint16_t>(page_start + cell * 2), bytes, count,
-            attribute);
+[[gnu::always_inline]] void draw_text(std::uint16_t cell, const std::uint8_t* bytes,
+                                      std::uint16_t count, std::uint8_t attribute) {
+  display_draw_text(cell, bytes, count, attribute);
 }
 
 }  // namespace platform

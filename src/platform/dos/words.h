@@ -1,0 +1,21 @@
+// The bytes and words of the registers that the requests answer in.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+inline std::uint8_t low(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word);
+}
+inline std::uint8_t high(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint16_t low_word(std::uint32_t pair) {
+  return static_cast<std::uint16_t>(pair);
+}
+inline std::uint16_t high_word(std::uint32_t pair) {
+  return static_cast<std::uint16_t>(pair >> 16);
+}
+
+}  // namespace platform
