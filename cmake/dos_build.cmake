@@ -22,8 +22,7 @@ endforeach()
 # The symbols that start.asm and handlers.asm use, and the routines that the
 # compiled code calls for its conversions to double, which llc calls only
 # after the optimiser has run.
-set(DOS_KEEP _ZN3app14program_driverEv _ZN7runtime13start_programEPFvvES1_ dos_report_fault
-             dos_critical_error_record __mspabi_fltlid __mspabi_fltuld)
+set(DOS_KEEP quorvane_start quorvane_fault dos_critical_error_record __mspabi_fltlid __mspabi_fltuld)
 
 # The layout constants are the C header's, for NASM as -D definitions.
 file(STRINGS ${DOS_LAYER}/memory_layout.h layout_lines REGEX "^#define ")

@@ -1,6 +1,10 @@
 #include "nasm_map.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,6 +36,16 @@ std::uint16_t address_of(const SymbolTable& symbols, const std::string& name) {
   const auto found = symbols.find(name);
   if (found == symbols.end()) throw std::runtime_error("no symbol " + name + " in the map");
   return found->second;
+}
+
+std::uint16_t address_of_function(const SymbolTable& symbols, const std::string& signature) {
+  for (const auto& [name, address] : symbols) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), &std::free);
+    if (status == 0 && signature == demangled.get()) return address;
+  }
+  throw std::runtime_error("no function " + signature + " in the map");
 }
 
 }  // namespace route

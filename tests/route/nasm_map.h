@@ -16,4 +16,9 @@ SymbolTable read_nasm_map(const std::string& path);
 // The symbol's address; throws std::runtime_error naming a missing one.
 std::uint16_t address_of(const SymbolTable& symbols, const std::string& name);
 
+// The address of the C++ function whose symbol demangles to `signature`,
+// such as "app::program_driver()"; throws std::runtime_error naming a
+// missing one.
+std::uint16_t address_of_function(const SymbolTable& symbols, const std::string& signature);
+
 }  // namespace route

@@ -41,7 +41,7 @@ constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x24};
 // 16-bit unsigned helper.
 std::vector<std::uint8_t> dividing_by_zero(std::vector<std::uint8_t> image,
                                            const route::SymbolTable& symbols) {
-  const std::uint16_t driver = route::address_of(symbols, "_ZN3app14program_driverEv");
+  const std::uint16_t driver = route::address_of_function(symbols, "app::program_driver()");
   const std::uint16_t helper = route::address_of(symbols, "__mspabi_divu");
   constexpr std::uint16_t kLength = 8;
   const auto relative = static_cast<std::uint16_t>(helper - (driver + kLength));

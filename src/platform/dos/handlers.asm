@@ -34,19 +34,22 @@ dos_overflow_handler:
 	mov al, OVERFLOW
 	pop dx
 
-; The fault came from the program's own code, so SS:SP is its stack; the
-; report never returns here, so the rest of the interrupt frame (CS, FLAGS)
-; is dropped.
+; The fault came from the program's own code, so SS:SP is its stack and CS
+; its code segment; the report never returns here, so the rest of the
+; interrupt frame (CS, FLAGS) is dropped. quorvane_fault takes the number,
+; the segment and the offset.
 report_fault:
 	pop bx
 	pop bx
+	mov cx, dx
 	mov bx, cs
 	mov ds, bx
 	mov es, bx
+	mov dx, bx
 	cld
 	sti
 	mov ah, 0
-	call dos_report_fault
+	call quorvane_fault
 
 ; DOS critical error: AH bit 7 clear means a disk, DI's low byte is the error
 ; code. Fail (AL = 3) needs DOS 3.1 or later and AH bit 3 (Fail allowed);

@@ -79,7 +79,4 @@ extern platform::CriticalError dos_critical_error_record;
 extern std::uint16_t dos_stack_top;
 // The paragraph-aligned end of the program's data.
 extern std::uint8_t dos_memory_end[];
-
-// Called by the fault handlers with the offset of the faulting instruction.
-[[noreturn]] void dos_report_fault(std::uint8_t number, std::uint16_t offset);
 }

@@ -3,7 +3,6 @@
 #include "platform/dos/machine.h"
 #include "platform/dos/memory_layout.h"
 #include "platform/platform.h"
-#include "runtime/errors.h"
 
 extern "C" {
 platform::CriticalError dos_critical_error_record;
@@ -63,9 +62,3 @@ std::uint32_t tick_count() {
 }
 
 }  // namespace platform
-
-// A divide fault or an overflow trap in the program: the report at the
-// faulting instruction.
-void dos_report_fault(std::uint8_t number, std::uint16_t offset) {
-  runtime::raise_error(number, {platform::code_segment(), offset});
-}

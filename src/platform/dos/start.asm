@@ -31,10 +31,7 @@ start:
 	rep stosb
 	mov [dos_stack_top], sp
 
-	; No reset: DOS loads every run afresh, its data zeroed above.
-	mov ax, _ZN3app14program_driverEv
-	xor dx, dx
-	call _ZN7runtime13start_programEPFvvES1_  ; never returns
+	call quorvane_start             ; never returns
 
 ; The lowest layer's own fault: nothing above it is ready to report.
 stack_overflow:
