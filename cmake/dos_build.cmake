@@ -13,16 +13,7 @@ set(QUORVANE_MAP ${QUORVANE_DOS_DIR}/QUORVANE.map)
 set(DOS_LAYER ${PROJECT_SOURCE_DIR}/src/platform/dos)
 set(DOS_CODE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_no_x87.cmake)
 
-set(DOS_LAYER_SOURCES)
-foreach(file dos_requests.cpp video_requests.cpp machine_services.cpp float_helpers.cpp
-             soft_float.cpp)
-  list(APPEND DOS_LAYER_SOURCES ${DOS_LAYER}/${file})
-endforeach()
-
-# The symbols that start.asm and handlers.asm use, and the routines that the
-# compiled code calls for its conversions to double, which llc calls only
-# after the optimiser has run.
-set(DOS_KEEP quorvane_start quorvane_fault dos_critical_error_record __mspabi_fltlid __mspabi_fltuld)
+file(GLOB DOS_LAYER_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.cpp)
 
 # The layout constants are the C header's, for NASM as -D definitions.
 file(STRINGS ${DOS_LAYER}/memory_layout.h layout_lines REGEX "^#define ")
@@ -51,8 +42,7 @@ function(quorvane_com)
     DIRECTORY ${COM_DIRECTORY}
     LEVEL ${COM_LEVEL}
     SOURCES ${CORE_SOURCES} ${DOS_LAYER_SOURCES}
-    FAST_SOURCES ${DOS_FAST_SOURCES}
-    KEEP ${DOS_KEEP})
+    FAST_SOURCES ${DOS_FAST_SOURCES})
   add_custom_command(
     OUTPUT ${COM_DIRECTORY}/QUORVANE.COM ${COM_DIRECTORY}/QUORVANE.map
     COMMAND ${NASM} -f bin -w+error -I${DOS_LAYER}/ -I${MSP430_REGISTERS_DIR}/ ${DOS_LAYOUT_DEFINES}

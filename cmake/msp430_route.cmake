@@ -35,20 +35,20 @@ if(QUORVANE_WERROR)
 endif()
 
 # msp430_to_8086(OUTPUT asm DIRECTORY dir [LEVEL Oz|Os|O1|O2] SOURCES ...
-#                [FAST_SOURCES ...] KEEP symbol ...):
+#                [FAST_SOURCES ...]):
 # OUTPUT is the NASM source of the whole module, built in DIRECTORY at
 # LEVEL for both clang and opt (Oz, the product's, when not given); at Oz,
 # the FAST_SOURCES among the SOURCES are compiled at Os, which their loops
-# repay. Only the
-# KEEP symbols stay visible from outside (the hand-written assembly's entry
-# points), so the optimiser drops what nothing uses and inlines what has one
-# caller.
+# repay. Nothing stays visible from outside, so the optimiser drops what
+# nothing uses and inlines what has one caller; what the hand-written
+# assembly uses, the sources mark [[gnu::used]] (which keeps it through the
+# optimiser), and the functions among it have C linkage, by which the
+# translator knows its entry points and leaves out what none reaches.
 function(msp430_to_8086)
-  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY;LEVEL" "SOURCES;FAST_SOURCES;KEEP" ${ARGN})
+  cmake_parse_arguments(ROUTE "" "OUTPUT;DIRECTORY;LEVEL" "SOURCES;FAST_SOURCES" ${ARGN})
   if(NOT ROUTE_LEVEL)
     set(ROUTE_LEVEL Oz)
   endif()
-  string(REPLACE ";" "," public "${ROUTE_KEEP}")
   set(modules)
   foreach(source ${ROUTE_SOURCES})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
@@ -75,9 +75,8 @@ function(msp430_to_8086)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${LLVM_LINK} -S -o ${ROUTE_DIRECTORY}/module.ll ${modules}
-    COMMAND ${LLVM_OPT} -passes=internalize,globaldce,default<${ROUTE_LEVEL}>
-            -internalize-public-api-list=${public} -S -o ${ROUTE_DIRECTORY}/module.opt.ll
-            ${ROUTE_DIRECTORY}/module.ll
+    COMMAND ${LLVM_OPT} -passes=internalize,globaldce,default<${ROUTE_LEVEL}> -S -o
+            ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.llc.ll
     # The basic register allocator spills less on this code than the greedy
@@ -88,7 +87,7 @@ function(msp430_to_8086)
     VERBATIM)
   add_custom_command(
     OUTPUT ${ROUTE_OUTPUT}
-    COMMAND msp430-to-8086 ${assembly} ${ROUTE_OUTPUT} --roots ${public}
+    COMMAND msp430-to-8086 ${assembly} ${ROUTE_OUTPUT} --drop-unreached
     DEPENDS msp430-to-8086 ${assembly}
     COMMENT "Translating the MSP430 module into 8086 assembly"
     VERBATIM)

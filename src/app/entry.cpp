@@ -5,12 +5,16 @@
 #include "runtime/errors.h"
 #include "runtime/program.h"
 
+// Only the hand-written assembly calls these: [[gnu::used]] keeps them
+// through the DOS build's optimiser.
+
 // DOS loads every run afresh, its data zeroed: no reset.
-void quorvane_start() {
+[[gnu::used]] void quorvane_start() {
   runtime::start_program(app::program_driver, nullptr);
 }
 
-void quorvane_fault(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
+[[gnu::used]] void quorvane_fault(std::uint8_t number, std::uint16_t segment,
+                                  std::uint16_t offset) {
   runtime::raise_error(number, {segment, offset});
 }
 

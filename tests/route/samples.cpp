@@ -8,9 +8,12 @@
 // must agree exactly.
 #include <cstdint>
 
+// The harness writes sample_in and reads sample_out: [[gnu::used]] keeps
+// the optimiser from taking their contents for known, as it keeps the
+// samples that only the harness calls.
 extern "C" {
-std::uint16_t sample_in[8];
-std::uint16_t sample_out[8];
+[[gnu::used]] std::uint16_t sample_in[8];
+[[gnu::used]] std::uint16_t sample_out[8];
 }
 
 namespace {
@@ -148,7 +151,7 @@ uint16_t (*const kOperations[])(uint16_t) = {twice, halve, negate, swap_halves};
 extern "C" {
 
 // ---- 8 bits ----
-void sample_bytes() {
+[[gnu::used]] void sample_bytes() {
   const uint8_t a = static_cast<uint8_t>(word(0));
   const uint8_t b = static_cast<uint8_t>(word(1));
   const int8_t sa = static_cast<int8_t>(a);
@@ -164,7 +167,7 @@ void sample_bytes() {
                                static_cast<uint8_t>(sa >> (b & 7)) << 8));
 }
 
-void sample_byte_arrays() {
+[[gnu::used]] void sample_byte_arrays() {
   uint8_t bytes[6];
   for (int i = 0; i < 6; ++i) bytes[i] = static_cast<uint8_t>(word(i / 2) >> (i % 2 * 8));
   put(0, byte_sum(bytes, 6));
@@ -176,7 +179,7 @@ void sample_byte_arrays() {
 }
 
 // ---- 16 bits ----
-void sample_words_arithmetic() {
+[[gnu::used]] void sample_words_arithmetic() {
   const uint16_t a = word(0);
   const uint16_t b = word(1);
   const int16_t sa = static_cast<int16_t>(a);
@@ -191,7 +194,7 @@ void sample_words_arithmetic() {
   put(7, static_cast<uint16_t>(~a & (b | 0x1234)));
 }
 
-void sample_words_shifts() {
+[[gnu::used]] void sample_words_shifts() {
   const uint16_t a = word(0);
   const int16_t sa = static_cast<int16_t>(a);
   const unsigned count = word(1) & 15;
@@ -205,7 +208,7 @@ void sample_words_shifts() {
   put(7, static_cast<uint16_t>(a >> 8 | a << 8));
 }
 
-void sample_words_comparisons() {
+[[gnu::used]] void sample_words_comparisons() {
   const uint16_t a = word(0);
   const uint16_t b = word(1);
   const int16_t sa = static_cast<int16_t>(a);
@@ -222,7 +225,7 @@ void sample_words_comparisons() {
 }
 
 // ---- 32 bits ----
-void sample_longs_arithmetic() {
+[[gnu::used]] void sample_longs_arithmetic() {
   const uint32_t a = long_at(0);
   const uint32_t b = long_at(2);
   const int32_t sa = static_cast<int32_t>(a);
@@ -233,7 +236,7 @@ void sample_longs_arithmetic() {
   put_long(6, a / nonzero(b) ^ static_cast<uint32_t>(sa / safe_divisor(sa, sb)));
 }
 
-void sample_longs_remainders() {
+[[gnu::used]] void sample_longs_remainders() {
   const uint32_t a = long_at(0);
   const uint32_t b = long_at(2);
   const int32_t sa = static_cast<int32_t>(a);
@@ -244,7 +247,7 @@ void sample_longs_remainders() {
   put_long(6, 0u - a);
 }
 
-void sample_longs_shifts() {
+[[gnu::used]] void sample_longs_shifts() {
   const uint32_t a = long_at(0);
   const int32_t sa = static_cast<int32_t>(a);
   const unsigned count = word(2) & 31;
@@ -254,7 +257,7 @@ void sample_longs_shifts() {
   put_long(6, (a << 4) ^ (a >> 28) ^ (a << 16) ^ static_cast<uint32_t>(sa >> 20));
 }
 
-void sample_longs_comparisons() {
+[[gnu::used]] void sample_longs_comparisons() {
   const uint32_t a = long_at(0);
   const uint32_t b = long_at(2);
   const int32_t sa = static_cast<int32_t>(a);
@@ -268,7 +271,7 @@ void sample_longs_comparisons() {
   put(7, static_cast<uint16_t>(sa < 0 ? 1 : a == 0 ? 2 : 3));
 }
 
-void sample_wide() {
+[[gnu::used]] void sample_wide() {
   const uint64_t a = uint64_t{long_at(0)} << 32 | long_at(2);
   put_long(0, static_cast<uint32_t>(a >> 32) ^ static_cast<uint32_t>(a));
   put_long(2, static_cast<uint32_t>(a >> 12));
@@ -278,7 +281,7 @@ void sample_wide() {
 }
 
 // ---- calls, structures, switches, function pointers ----
-void sample_calls() {
+[[gnu::used]] void sample_calls() {
   const int32_t result = many_arguments(
       static_cast<int8_t>(word(0)), static_cast<int16_t>(word(1)), static_cast<int32_t>(long_at(2)),
       static_cast<uint8_t>(word(4)), word(5), static_cast<int32_t>(long_at(4)),
@@ -291,7 +294,7 @@ void sample_calls() {
   put(6, mixed.flags);
 }
 
-void sample_switches() {
+[[gnu::used]] void sample_switches() {
   put(0, classify(word(0)));
   put(1, classify(word(1)));
   put(2, apply(kOperations[word(2) % 4], word(3)));
@@ -299,7 +302,7 @@ void sample_switches() {
 }
 
 // ---- pointers that step, calls through pointers, bit tests made values ----
-void sample_pointers() {
+[[gnu::used]] void sample_pointers() {
   const uint16_t a = word(0);
   const uint16_t b = word(1);
   put_long(0, walk(sample_in, 1 + word(2) % 8));
@@ -312,12 +315,12 @@ void sample_pointers() {
 
 // ---- integers made doubles: signed ones through __mspabi_fltlid, unsigned
 // ones, widened from 16 bits too, through __mspabi_fltuld ----
-void sample_int_to_double() {
+[[gnu::used]] void sample_int_to_double() {
   put_double(0, static_cast<double>(static_cast<int32_t>(long_at(0))));
   put_double(4, static_cast<double>(static_cast<int16_t>(word(2))));
 }
 
-void sample_uint_to_double() {
+[[gnu::used]] void sample_uint_to_double() {
   put_double(0, static_cast<double>(long_at(0)));
   put_double(4, static_cast<double>(word(2)));
 }
@@ -325,7 +328,7 @@ void sample_uint_to_double() {
 // ---- multiplies checked for overflow, which LLVM hands to __mulosi4 with a
 // pointer on the stack: 32-bit ones, and 16-bit ones into an unsigned
 // result, checked in 32 bits ----
-void sample_multiply_overflow() {
+[[gnu::used]] void sample_multiply_overflow() {
   int32_t product;
   put(0, __builtin_mul_overflow(static_cast<int32_t>(long_at(0)), static_cast<int32_t>(long_at(2)),
                                 &product));
@@ -337,7 +340,7 @@ void sample_multiply_overflow() {
 }
 
 // ---- copies and fills, which the compiler hands to the C library ----
-void sample_memory() {
+[[gnu::used]] void sample_memory() {
   uint8_t bytes[16];
   for (int i = 0; i < 16; ++i) bytes[i] = static_cast<uint8_t>(word(i / 2) >> (i % 2 * 8));
   const int shift = 1 + word(0) % 5;

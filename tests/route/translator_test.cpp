@@ -15,6 +15,7 @@
 
 #include "flat_runner.h"
 #include "forms.h"
+#include "linkage.h"
 #include "nasm_map.h"
 #include "source.h"
 #include "translate.h"
@@ -445,6 +446,30 @@ INSTANTIATE_TEST_SUITE_P(Forms, RefusedTest, testing::ValuesIn(kRefused),
                          [](const testing::TestParamInfo<Refused>& info) {
                            return std::string(info.param.name);
                          });
+
+// The functions of C linkage are the module's entry points: a function that
+// none of them reaches is left out, and a run-time helper stays only where
+// it is called.
+TEST(EntryPoints, AreTheFunctionsOfCLinkage) {
+  const std::string module =
+      "entry:\n\tcall\t#_ZN12_GLOBAL__N_14usedEv\n\tret\n"
+      "_ZN12_GLOBAL__N_14usedEv:\n\tret\n"
+      "_ZN12_GLOBAL__N_16unusedEv:\n\tret\n"
+      "entry.1:\n\tret\n"
+      "__mspabi_fltlid:\n\tret\n"
+      "\t.data\ntable:\n\t.short\t5\n";
+  std::istringstream source(module);
+  const std::vector<std::string> entries =
+      msp430_to_8086::c_linkage_functions(msp430_to_8086::read_source(source));
+  EXPECT_EQ(entries, (std::vector<std::string>{"__mspabi_fltlid", "entry"}));
+
+  std::istringstream again(module);
+  const std::string output = msp430_to_8086::translate(again, entries);
+  for (const char* kept : {"$entry:", "$_ZN12_GLOBAL__N_14usedEv:", "$table:"})
+    EXPECT_NE(output.find(kept), std::string::npos) << kept << " left out:\n" << output;
+  for (const char* left : {"$_ZN12_GLOBAL__N_16unusedEv:", "$entry.1:", "$__mspabi_fltlid:"})
+    EXPECT_EQ(output.find(left), std::string::npos) << left << " kept:\n" << output;
+}
 
 // The README lists the forms as the table has them.
 TEST(FormsTable, IsTheReadmesList) {

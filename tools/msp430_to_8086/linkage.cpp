@@ -112,6 +112,17 @@ std::vector<std::string> external_calls(const std::vector<Statement>& statements
   return names;
 }
 
+// C++ names are mangled (_Z...) and LLVM's copies of a function carry a
+// suffix after a dot; any other name is a C one.
+std::vector<std::string> c_linkage_functions(const std::vector<Statement>& statements) {
+  std::vector<std::string> names;
+  for (const auto& [name, function] : text_functions(statements)) {
+    const std::string llvm = llvm_name(name);
+    if (llvm.rfind("_Z", 0) != 0 && llvm.find('.') == std::string::npos) names.push_back(llvm);
+  }
+  return names;
+}
+
 std::vector<Statement> without_unused_functions(const std::vector<Statement>& statements,
                                                 const std::vector<std::string>& roots) {
   const std::map<std::string, Function> functions = text_functions(statements);

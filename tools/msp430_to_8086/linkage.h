@@ -26,6 +26,10 @@ std::vector<OutsideCall> outside_calls(const std::vector<Statement>& statements)
 // define, each once.
 std::vector<std::string> external_calls(const std::vector<Statement>& statements);
 
+// The functions of C linkage that the module defines, by LLVM names: its
+// entry points, since the hand-written assembly names no C++ function.
+std::vector<std::string> c_linkage_functions(const std::vector<Statement>& statements);
+
 // The statements without the functions that no root reaches. Roots are the
 // entry points that the hand-written assembly uses (LLVM names), and every
 // symbol that data names; a run-time helper is a root only where called.

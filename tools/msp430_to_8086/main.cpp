@@ -1,8 +1,9 @@
 // msp430-to-8086 INPUT.s OUTPUT.asm: translates llc's MSP430 assembly into
 // NASM source for the 8086. A form it does not know fails the translation,
 // naming the line. msp430-to-8086 --forms prints the forms it knows;
-// --registers OUTPUT.inc writes where r11-r15 live, for NASM. With --roots,
-// the functions that none of the named entry points reaches are left out.
+// --registers OUTPUT.inc writes where r11-r15 live, for NASM. With
+// --drop-unreached, the functions that no function of C linkage reaches are
+// left out: the hand-written assembly enters the module only by C names.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,22 +13,10 @@
 #include <vector>
 
 #include "forms.h"
+#include "linkage.h"
 #include "registers.h"
 #include "source.h"
 #include "translate.h"
-
-namespace {
-
-std::vector<std::string> split_names(const std::string& list) {
-  std::vector<std::string> names;
-  std::string name;
-  std::istringstream stream(list);
-  while (std::getline(stream, name, ','))
-    if (!name.empty()) names.push_back(name);
-  return names;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--forms") {
@@ -41,11 +30,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "msp430-to-8086: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::optional<std::vector<std::string>> roots;
-  if (argc == 5 && std::string(argv[3]) == "--roots") roots = split_names(argv[4]);
-  if (argc != 3 && !roots) {
+  const bool drop_unreached = argc == 4 && std::string(argv[3]) == "--drop-unreached";
+  if (argc != 3 && !drop_unreached) {
     std::fprintf(stderr,
-                 "usage: msp430-to-8086 INPUT.s OUTPUT.asm [--roots NAME,...] | --forms | "
+                 "usage: msp430-to-8086 INPUT.s OUTPUT.asm [--drop-unreached] | --forms | "
                  "--registers OUTPUT.inc\n");
     return 2;
   }
@@ -54,9 +42,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "msp430-to-8086: cannot read %s\n", argv[1]);
     return 1;
   }
+  std::stringstream source;
+  source << input.rdbuf();
   std::string text;
   try {
-    text = msp430_to_8086::translate(input, roots);
+    std::optional<std::vector<std::string>> roots;
+    if (drop_unreached) {
+      std::istringstream entries(source.str());
+      roots = msp430_to_8086::c_linkage_functions(msp430_to_8086::read_source(entries));
+    }
+    text = msp430_to_8086::translate(source, roots);
   } catch (const msp430_to_8086::TranslationError& error) {
     std::fprintf(stderr, "%s:%d: %s\n", argv[1], error.line(), error.message().c_str());
     return 1;

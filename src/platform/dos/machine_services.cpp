@@ -4,8 +4,9 @@
 #include "platform/dos/memory_layout.h"
 #include "platform/platform.h"
 
+// [[gnu::used]]: only the handler sets it, unseen by the optimiser.
 extern "C" {
-platform::CriticalError dos_critical_error_record;
+[[gnu::used]] platform::CriticalError dos_critical_error_record;
 }
 
 namespace platform {
