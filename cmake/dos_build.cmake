@@ -15,12 +15,16 @@ set(DOS_CODE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_no_x87.cmake)
 
 file(GLOB DOS_LAYER_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.cpp)
 
-# The layout constants are the C header's, for NASM as -D definitions.
-file(STRINGS ${DOS_LAYER}/memory_layout.h layout_lines REGEX "^#define ")
+# The layout constants and the records' field offsets are the C headers',
+# for NASM as -D definitions.
+set(DOS_LAYOUT_HEADERS ${DOS_LAYER}/memory_layout.h ${DOS_LAYER}/record_layout.h)
 set(DOS_LAYOUT_DEFINES)
-foreach(line ${layout_lines})
-  string(REGEX REPLACE "^#define +([A-Z_]+) +(.*)$" "-D\\1=\\2" define "${line}")
-  list(APPEND DOS_LAYOUT_DEFINES ${define})
+foreach(header ${DOS_LAYOUT_HEADERS})
+  file(STRINGS ${header} layout_lines REGEX "^#define ")
+  foreach(line ${layout_lines})
+    string(REGEX REPLACE "^#define +([A-Z_]+) +(.*)$" "-D\\1=\\2" define "${line}")
+    list(APPEND DOS_LAYOUT_DEFINES ${define})
+  endforeach()
 endforeach()
 
 file(GLOB DOS_ASM_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.asm ${DOS_LAYER}/*.inc)
@@ -49,7 +53,7 @@ function(quorvane_com)
             "-DPROGRAM_CODE=\"${code}\"" -o ${COM_DIRECTORY}/QUORVANE.COM ${DOS_LAYER}/program.asm
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${DOS_OBJDUMP} -DPROGRAM=${COM_DIRECTORY}/QUORVANE.COM
             -DMAP=${COM_DIRECTORY}/QUORVANE.map -P ${DOS_CODE_CHECK}
-    DEPENDS ${code} ${DOS_ASM_SOURCES} ${DOS_LAYER}/memory_layout.h ${DOS_CODE_CHECK}
+    DEPENDS ${code} ${DOS_ASM_SOURCES} ${DOS_LAYOUT_HEADERS} ${DOS_CODE_CHECK}
             ${MSP430_REGISTERS_INC}
     WORKING_DIRECTORY ${COM_DIRECTORY}
     COMMENT "Assembling ${COM_DIRECTORY}/QUORVANE.COM (-${COM_LEVEL}) for the 8086"

@@ -65,14 +65,14 @@ FIRST_DOS_WITH_FAIL equ 030Ah
 dos_critical_error_handler:
 	push bx
 	mov bx, di
-	mov [cs:dos_critical_error_record + 2], bl
-	mov byte [cs:dos_critical_error_record], 1
+	mov [cs:dos_critical_error_record + DOS_CRITICAL_CODE], bl
+	mov byte [cs:dos_critical_error_record + DOS_CRITICAL_PENDING], 1
 	mov bl, 1
 	test ah, CRITICAL_CHARACTER_DEVICE
 	jz .disk
 	mov bl, 0
 .disk:
-	mov [cs:dos_critical_error_record + 1], bl
+	mov [cs:dos_critical_error_record + DOS_CRITICAL_ON_DISK], bl
 	mov al, ANSWER_IGNORE
 	cmp word [cs:dos_version_number], FIRST_DOS_WITH_FAIL
 	jb .answer

@@ -1,13 +1,21 @@
 // The program's own segment and handlers, the clock chip's ports and the
 // timer's tick count, as the runtime sees them.
+#include <cstddef>
+
 #include "platform/dos/machine.h"
 #include "platform/dos/memory_layout.h"
+#include "platform/dos/record_layout.h"
 #include "platform/platform.h"
 
-// [[gnu::used]]: only the handler sets it, unseen by the optimiser.
+// [[gnu::used]]: only the handler sets it, unseen by the optimiser. The
+// handler writes its fields at the offsets record_layout.h gives.
 extern "C" {
 [[gnu::used]] platform::CriticalError dos_critical_error_record;
 }
+static_assert(offsetof(platform::CriticalError, pending) == DOS_CRITICAL_PENDING &&
+                  offsetof(platform::CriticalError, on_disk) == DOS_CRITICAL_ON_DISK &&
+                  offsetof(platform::CriticalError, code) == DOS_CRITICAL_CODE,
+              "handlers.asm writes the critical-error record where record_layout.h says");
 
 namespace platform {
 
