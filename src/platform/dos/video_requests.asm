@@ -14,7 +14,8 @@ BIOS_ACTIVE_PAGE_START equ 004Eh
 
 section .text
 
-; void video_set_mode(std::uint8_t mode): AH is 0, the function, already.
+; void video_set_mode(std::uint8_t mode): the mode comes zero-extended, so
+; AH is already 0, the function.
 video_set_mode:
 
 ; INT 10h with BP and ES given back: some BIOSes lose BP in their scrolls,
