@@ -541,8 +541,16 @@ std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases) {
   return framed;
 }
 
-// A slot frame's locals: room for every stack slot that a body names.
-constexpr int kSlotFrameLocals = 32;
+// A slot frame's locals: room for every stack word that a body names or
+// takes the address of, and none where it names SP nowhere, as a function
+// without a frame has.
+int slot_frame_locals(const FormCase& form_case) {
+  const std::string& body = form_case.body;
+  const bool names_stack = body.find("(r1)") != std::string::npos ||
+                           body.find("r1,") != std::string::npos ||
+                           body.find("r1\n") != std::string::npos;
+  return names_stack ? 32 : 0;
+}
 
 std::string cases_source(const std::vector<FormCase>& cases) {
   std::string text = "\t.text\n";
@@ -551,7 +559,8 @@ std::string cases_source(const std::vector<FormCase>& cases) {
     text += form_case.name + ":\n";
     if (form_case.in_slot_frame) {
       for (int number = 4; number <= 10; ++number) text += "\tpush\t" + reg(number) + "\n";
-      text += "\tsub\t#" + std::to_string(kSlotFrameLocals) + ", r1\n";
+      if (slot_frame_locals(form_case) != 0)
+        text += "\tsub\t#" + std::to_string(slot_frame_locals(form_case)) + ", r1\n";
     }
     text += "\tmov\tr1, &" + hex(kSavedStackPointer) + "\n";
     for (int number = kFirstRegister; number <= kLastRegister; ++number)
@@ -563,7 +572,8 @@ std::string cases_source(const std::vector<FormCase>& cases) {
               "\n";
     text += "\tmov\tr1, &" + hex(kOutputBlock + 24) + "\n";
     if (form_case.in_slot_frame) {
-      text += "\tadd\t#" + std::to_string(kSlotFrameLocals) + ", r1\n";
+      if (slot_frame_locals(form_case) != 0)
+        text += "\tadd\t#" + std::to_string(slot_frame_locals(form_case)) + ", r1\n";
       for (int number = 10; number >= 4; --number) text += "\tpop\t" + reg(number) + "\n";
     } else {
       text += "\tmov\t&" + hex(kSavedStackPointer) + ", r1\n";

@@ -40,8 +40,8 @@ struct FormCase {
   bool reads_status = false;  // the body ends reading r2 into the output block
   unsigned pointers = 0;      // bit N: rN must hold an address in the data window
   // The routine opens as a function that saves r4-r10 does, pushing them
-  // and lowering SP for a frame, and closes with the pops; the body keeps
-  // SP where it found it.
+  // and lowering SP for a frame where the body names stack words, and
+  // closes with the pops; the body keeps SP where it found it.
   bool in_slot_frame = false;
 };
 

@@ -143,6 +143,32 @@ std::uint16_t stack_pointer_after(const std::vector<Bytes>& regions) {
   return static_cast<std::uint16_t>(regions[0][at] | regions[0][at + 1] << 8);
 }
 
+// What a function keeps for its caller: SI, DI and the memory words of
+// r4-r10, set to these before each call.
+constexpr std::uint16_t kKeptSi = 0x5151;
+constexpr std::uint16_t kKeptDi = 0xD1D1;
+
+std::uint16_t kept_word(int number) {
+  return static_cast<std::uint16_t>(0x4040 + 0x0101 * number);
+}
+
+std::uint16_t memory_register(const Translated& translated, int number) {
+  return route::address_of(translated.symbols, "msp430_r" + std::to_string(number));
+}
+
+// The callee-saved homes that the call did not give back, named; empty
+// where it kept them all.
+std::string lost_callee_saved(const route::FlatRunner& runner, const Translated& translated,
+                              const route::CallResult& result) {
+  std::string lost;
+  if (result.registers.si != kKeptSi) lost += " SI";
+  if (result.registers.di != kKeptDi) lost += " DI";
+  for (int number = 4; number <= 10; ++number)
+    if (runner.word(memory_register(translated, number)) != kept_word(number))
+      lost += " msp430_r" + std::to_string(number);
+  return lost.empty() ? "" : " (not kept for the caller:" + lost + ")";
+}
+
 struct Tally {
   int cases = 0;
   int runs = 0;
@@ -192,6 +218,10 @@ void run_batch(const std::vector<FormCase>& batch, const std::string& name, std:
                 runner.memory().begin() + kRegions[r].address);
     route::Registers registers;
     registers.sp = route::kStackTop;
+    registers.si = kKeptSi;
+    registers.di = kKeptDi;
+    for (int number = 4; number <= 10; ++number)
+      runner.set_word(memory_register(translated, number), kept_word(number));
     route::CallResult result;
     try {
       result = runner.call(route::address_of(translated.symbols, form_case.name), registers);
@@ -210,10 +240,13 @@ void run_batch(const std::vector<FormCase>& batch, const std::string& name, std:
     const std::uint16_t stack_pointer = stack_pointer_after(on_msp430);
     mask_dead_stack(on_8086, stack_pointer, form_case.in_slot_frame);
     mask_dead_stack(on_msp430, stack_pointer, form_case.in_slot_frame);
-    if (!result.interrupt && on_8086 == on_msp430) continue;
+    const std::string lost =
+        form_case.in_slot_frame ? lost_callee_saved(runner, translated, result) : "";
+    if (!result.interrupt && on_8086 == on_msp430 && lost.empty()) continue;
     if (++tally.mismatches <= 6)
       ADD_FAILURE() << form_case.name << " disagrees"
-                    << (result.interrupt ? " (the 8086 side raised an interrupt)" : "") << ":\n"
+                    << (result.interrupt ? " (the 8086 side raised an interrupt)" : "") << lost
+                    << ":\n"
                     << differences(inputs[k], on_msp430, on_8086) << "MSP430:\n"
                     << form_case.body << "8086:\n"
                     << routine_of(translated.assembly, form_case.name);
@@ -344,13 +377,14 @@ TEST(FormsOnTheMsp430, RegistersInTheirStackSlotsAgree) {
   all.insert(all.end(), framed.begin(), framed.end());
   std::map<std::string, int> refusals;
   const std::vector<FormCase> taken = taken_cases(all, refusals);
-  // Most framed cases keep their registers in the slots: the saves are
-  // dropped words.
+  // Most framed cases keep their registers in the slots: no memory word of
+  // r4-r10 is saved.
   int in_slots = 0;
   for (const FormCase& form_case : taken) {
     if (!form_case.in_slot_frame) continue;
     std::istringstream input(route::cases_source({form_case}));
-    if (msp430_to_8086::translate(input).find("\tpush bx\n") != std::string::npos) ++in_slots;
+    if (msp430_to_8086::translate(input).find("push word [msp430_r") == std::string::npos)
+      ++in_slots;
   }
   EXPECT_GT(in_slots, static_cast<int>(framed.size()) / 2) << refusals_text(refusals);
   run_and_report(taken, all.size(), refusals, "slots", 0x511);

@@ -214,7 +214,7 @@ void write_sxt(Writer& writer) {
 // slot is the register from then on.
 void write_push(Writer& writer) {
   if (writer.code().saves_slot) {
-    writer.emit("push bx");
+    if (!writer.code().slots_gathered) writer.emit("push bx");
     stack_moved(writer.code());
     return;
   }
@@ -233,7 +233,7 @@ void write_push(Writer& writer) {
 void write_pop(Writer& writer) {
   stack_moved(writer.code());
   if (writer.code().saves_slot) {
-    writer.emit("pop bx");
+    if (!writer.code().slots_gathered) writer.emit("pop bx");
     return;
   }
   writer.emit("pop", writer.place(writer.destination()));

@@ -153,9 +153,109 @@ std::set<std::string> named_otherwise(const std::vector<Statement>& function) {
   return named;
 }
 
+bool steps_stack(const Statement& instruction, const char* name) {
+  return instruction.kind == StatementKind::kInstruction && instruction.name == name &&
+         !instruction.byte && instruction.operands.size() == 2 &&
+         instruction.operands[0].mode == Mode::kImmediate && instruction.operands[0].numeric &&
+         instruction.operands[1].mode == Mode::kRegister &&
+         instruction.operands[1].reg == kStackPointer;
+}
+
+// The prologue's pushes, each a register, from the function's first
+// instruction on.
+std::vector<std::size_t> prologue_pushes(const std::vector<Statement>& function) {
+  std::vector<std::size_t> pushes;
+  for (std::size_t i = 1; i < function.size(); ++i) {
+    const Statement& statement = function[i];
+    if (statement.kind != StatementKind::kInstruction || statement.name != "push" ||
+        statement.operands[0].mode != Mode::kRegister)
+      break;
+    pushes.push_back(i);
+  }
+  return pushes;
+}
+
+// Gathers the slots below the pushed saves where every way out of the
+// function is the prologue undone in order: the frame's ADD (if it has a
+// frame), the pops of the saved registers in the reverse order, then RET
+// or a tail branch that names no register.
+void gather_slots(const std::vector<Statement>& function, const std::vector<unsigned>& live,
+                  StackFrame& frame) {
+  const std::vector<std::size_t> pushes = prologue_pushes(function);
+  if (pushes.empty()) return;
+  std::vector<int> saved;
+  for (std::size_t i : pushes) saved.push_back(function[i].operands[0].reg);
+  int slots = 0;
+  for (int reg : saved)
+    if (frame.slot[static_cast<std::size_t>(reg)] != kNoSlot) ++slots;
+  if (slots == 0) return;
+  const std::size_t after = pushes.back() + 1;
+  if (after >= function.size() || function[after].kind != StatementKind::kInstruction) return;
+  const bool has_frame = after < function.size() && steps_stack(function[after], "sub");
+  const long frame_size = has_frame ? function[after].operands[0].value : 0;
+  if (has_frame && live[after] != 0) return;
+  std::vector<int> made(function.size(), 0);
+  std::vector<int> dropped(function.size(), 0);
+  made[after] = 2 * slots;
+  const int saves_depth = 2 * static_cast<int>(saved.size());
+  std::vector<bool> in_epilogue(function.size(), false);
+  for (std::size_t i = 0; i < function.size(); ++i) {
+    const Statement& statement = function[i];
+    if (statement.kind != StatementKind::kInstruction) continue;
+    if (frame.depth[i] != kUnknownDepth && frame.depth[i] >= saves_depth) {
+      for (const Operand& operand : statement.operands) {
+        if (operand.reg != kStackPointer || operand.mode != Mode::kIndexed) continue;
+        if (!operand.numeric) return;
+        const long reached = frame.depth[i] - operand.value;
+        if (reached >= 1 && reached <= saves_depth + 1) return;
+      }
+    }
+    if (statement.name != "ret" && statement.name != "br") continue;
+    // Back from the way out over the pops and the frame's ADD.
+    std::size_t first = i;
+    for (auto reg = saved.begin(); reg != saved.end(); ++reg) {
+      if (first == 0) return;
+      const Statement& pop = function[--first];
+      if (pop.kind != StatementKind::kInstruction || pop.name != "pop" ||
+          pop.operands[0].mode != Mode::kRegister || pop.operands[0].reg != *reg)
+        return;
+      in_epilogue[first] = true;
+    }
+    if (has_frame) {
+      if (first == 0 || !steps_stack(function[first - 1], "add") ||
+          function[first - 1].operands[0].value != frame_size || live[first - 1] != 0)
+        return;
+      --first;
+    }
+    for (const Operand& operand : statement.operands)
+      if (operand.reg >= 0 && operand.mode != Mode::kImmediate && operand.mode != Mode::kAbsolute)
+        return;
+    dropped[first] = 2 * slots;
+  }
+  // No pop of a saved register outside a way out.
+  for (std::size_t i = 0; i < function.size(); ++i) {
+    const Statement& statement = function[i];
+    if (statement.kind == StatementKind::kInstruction && statement.name == "pop" &&
+        !in_epilogue[i] &&
+        std::find(saved.begin(), saved.end(), statement.operands[0].reg) != saved.end())
+      return;
+  }
+  // The saves that stay pushes keep their order; the slots come below them.
+  int depth = 2 * static_cast<int>(saved.size() - static_cast<std::size_t>(slots));
+  for (int reg : saved) {
+    int& slot = frame.slot[static_cast<std::size_t>(reg)];
+    if (slot == kNoSlot) continue;
+    depth += 2;
+    slot = depth;
+  }
+  frame.slots_made = made;
+  frame.slots_dropped = dropped;
+}
+
 }  // namespace
 
-StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates) {
+StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates,
+                       const std::vector<unsigned>& live) {
   StackFrame frame;
   frame.slot.fill(kNoSlot);
   frame.depth.assign(function.size(), kUnknownDepth);
@@ -189,6 +289,7 @@ StackFrame stack_frame(const std::vector<Statement>& function, const std::vector
       frame.save_or_restore = saves;
     }
   }
+  gather_slots(function, live, frame);
   return frame;
 }
 

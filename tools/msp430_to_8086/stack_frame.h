@@ -33,10 +33,21 @@ struct StackFrame {
   // The labels that only jumps and the code falling in reach, with the
   // depth there, where the depths are known.
   std::map<std::string, int> jump_targets;
+  // Where the slots are gathered below the saves that stay pushes, so that
+  // the frame's own SUB and ADD make and drop them all (or one SUB, ADD or
+  // push and pop per pair of words where the function has no frame): the
+  // slots' saves and restores are dropped, and these statements make or
+  // drop the bytes given, in their own step of SP where they are SUB or ADD
+  // of SP, or else before them. Empty where the slots stay where the
+  // prologue pushes them.
+  std::vector<int> slots_made;
+  std::vector<int> slots_dropped;
 };
 
 // The frame of `function`, the statements from its entry label to the next;
-// `candidates` are the registers that may take slots.
-StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates);
+// `candidates` are the registers that may take slots; `live` the flags
+// that later instructions read after each statement.
+StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates,
+                       const std::vector<unsigned>& live);
 
 }  // namespace msp430_to_8086

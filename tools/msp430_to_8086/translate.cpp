@@ -265,8 +265,12 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
             RegisterMap& registers = output.code.registers;
             registers = choose_registers(function);
             if (!again) slots_refused = false;
-            frame = stack_frame(
-                function, slots_refused ? std::vector<int>{} : registers_in_memory(registers));
+            const std::vector<unsigned> function_live(
+                live.begin() + static_cast<long>(i),
+                live.begin() + static_cast<long>(i + function.size()));
+            frame = stack_frame(function,
+                                slots_refused ? std::vector<int>{} : registers_in_memory(registers),
+                                function_live);
             registers.slot = frame.slot;
             if (!again) bp_assumed = frame.jump_targets;
             output.code.bp_assumed = bp_assumed;
@@ -287,6 +291,12 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
           output.code.stack_depth = i - entry < frame.depth.size() ? frame.depth[i - entry] : -1;
           output.code.saves_slot =
               i - entry < frame.save_or_restore.size() && frame.save_or_restore[i - entry];
+          output.code.slots_gathered = !frame.slots_made.empty();
+          if (output.code.slots_gathered &&
+              translate_slot_step(statement, frame.slots_made[i - entry],
+                                  frame.slots_dropped[i - entry], i > 0 ? live[i - 1] : 0, live[i],
+                                  output.code))
+            break;
           if (i + 1 < statements.size() &&
               translate_stack_address(statement, statements[i + 1], live[i + 1], output.code)) {
             ++i;

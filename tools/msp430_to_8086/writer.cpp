@@ -412,6 +412,39 @@ void bp_lost(CodeState& code) {
   code.bp_valid = false;
 }
 
+namespace {
+
+// SP moved by `bytes` (down where made) with the flags kept: a push or pop
+// of BX per word, or else SUB or ADD where no one reads the flags.
+void move_stack(CodeState& code, int bytes, bool made, bool flags_free) {
+  if (bytes > 4 && flags_free) {
+    code.lines.push_back(std::string("\t") + (made ? "sub" : "add") + " sp, " +
+                         std::to_string(bytes));
+    return;
+  }
+  for (int word = 0; word < bytes; word += 2) code.lines.push_back(made ? "\tpush bx" : "\tpop bx");
+}
+
+}  // namespace
+
+bool translate_slot_step(const Statement& statement, int made, int dropped, unsigned live_before,
+                         unsigned live_after, CodeState& code) {
+  if (made == 0 && dropped == 0) return false;
+  const bool merges =
+      statement.operands.size() == 2 && statement.operands[1].mode == Mode::kRegister &&
+      statement.operands[1].reg == kStackPointer && (statement.name == (made != 0 ? "sub" : "add"));
+  if (!merges) {
+    move_stack(code, made != 0 ? made : dropped, made != 0, live_before == 0);
+    stack_moved(code);
+    return false;
+  }
+  Statement merged = statement;
+  merged.operands[0].value += made + dropped;
+  merged.operands[0].expression = std::to_string(merged.operands[0].value);
+  translate_instruction(merged, live_after, code);
+  return true;
+}
+
 bool translate_stack_address(const Statement& mov, const Statement& add, unsigned live_after,
                              CodeState& code) {
   auto word_register = [](const Operand& operand) { return operand.mode == Mode::kRegister; };

@@ -37,6 +37,8 @@ struct CodeState {
   // or restore of a register that lives in its slot (see stack_frame.h).
   int stack_depth = -1;
   bool saves_slot = false;
+  // The slots are gathered below the pushed saves (see StackFrame).
+  bool slots_gathered = false;
   // The register the last instruction set to 1 (mov #1, rN), or -1.
   int holds_one = -1;
   FlagState flags;
@@ -54,6 +56,14 @@ struct CodeState {
 // `live_after` are the flags that later instructions read (see
 // live_flags_after). Refuses, naming the line, an instruction no row takes.
 void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code);
+
+// The making (`made` bytes) or dropping of gathered slots at `statement`:
+// true where that was the statement's whole translation (its SUB or ADD of
+// SP took them in), false where the statement is still to be translated;
+// `live_before` and `live_after` are the flags read after the statement
+// before it and after it.
+bool translate_slot_step(const Statement& statement, int made, int dropped, unsigned live_before,
+                         unsigned live_after, CodeState& code);
 
 // "mov r1, rN; add #k, rN" as one LEA from BP's copy of SP, where rN is
 // in a register and no one reads the addition's flags; false, with nothing
