@@ -1,25 +1,108 @@
-// The console number forms. A real is expanded exactly from its bit pattern
-// with integer arithmetic only, so no real operation is needed.
+// The console number forms. A number is expanded exactly from its binary form
+// into decimal digits, one byte a digit, with no real operation and no
+// multiply or divide: a 16-bit processor has neither for 32 bits.
 #include "runtime/number_form.h"
 
 namespace runtime {
 
 namespace {
 
-// A single is m x 2^e with m below 2^24: at most 113 decimal digits, for
-// 2^24 x 5^149, the smallest reals; 39 for the largest.
-constexpr int kExpansionDigits = 116;
+// A single is m x 2^e with m below 2^24: at most 112 decimal digits, for
+// m x 5^149, the smallest reals; 39 for the largest.
+constexpr int kExpansionDigits = 112;
 constexpr int kShownDigits = 7;
-constexpr std::uint32_t kLeastShown = 1000000;  // 10^(kShownDigits - 1)
-// Rounding the expansion to 16 digits first never moves the eighth digit of a
-// single (checked over every value), so the eighth digit of the exact
-// expansion decides.
-constexpr int kKeptDigits = kShownDigits + 1;
+// Stands before the most significant digit.
+constexpr std::uint8_t kTop = 0xFF;
 
-// The decimal digits, most significant first, without leading zeros.
-std::uint8_t* write_digits(std::uint32_t magnitude, std::uint8_t* out) {
-  if (magnitude >= 10) out = write_digits(magnitude / 10, out);
-  *out++ = static_cast<std::uint8_t>('0' + magnitude % 10);
+// The digits of the expansion, most significant first, after kTop and up to
+// kLeastDigit; the bytes after that stay zero, so the digits read on past
+// the last one as zeros.
+std::uint8_t expansion[1 + kExpansionDigits + kShownDigits + 1];
+std::uint8_t* const kLeastDigit = expansion + kExpansionDigits;
+
+// The expansion doubled, or times five.
+void scale(bool by_five) {
+  std::uint8_t carry = 0;
+  std::uint8_t* digit = kLeastDigit;
+  for (; *digit != kTop; --digit) {
+    const std::uint8_t was = *digit;
+    if (by_five) {
+      // 5d ends in 5 for an odd d and in 0 for an even one; d / 2 is carried.
+      *digit = carry;
+      if ((was & 1) != 0) *digit = static_cast<std::uint8_t>(carry + 5);
+      carry = was >> 1;
+    } else {
+      std::uint8_t doubled = static_cast<std::uint8_t>(was + was + carry);
+      carry = 0;
+      if (doubled >= 10) {
+        doubled = static_cast<std::uint8_t>(doubled - 10);
+        carry = 1;
+      }
+      *digit = doubled;
+    }
+  }
+  if (carry != 0) *digit-- = carry;
+  *digit = kTop;
+}
+
+// The bits of `word` after the expansion's, from the top: each bit doubles
+// the digits, which leaves the last one even, and a set bit adds 1 to it.
+[[gnu::noinline]] void add_bits(std::uint16_t word) {
+  for (std::uint16_t bit = 0x8000; bit != 0; bit >>= 1) {
+    scale(false);
+    if ((word & bit) != 0) ++*kLeastDigit;
+  }
+}
+
+// The form of `magnitude` x 2^exponent after the sign position. Rounding the
+// expansion to 16 digits first never moves the eighth digit of a single
+// (checked over every value), so the eighth digit of the exact expansion
+// decides.
+std::uint8_t* write_magnitude(std::uint32_t magnitude, int exponent, std::uint8_t* out) {
+  kLeastDigit[-1] = kTop;
+  *kLeastDigit = 0;
+  add_bits(static_cast<std::uint16_t>(magnitude >> 16));
+  add_bits(static_cast<std::uint16_t>(magnitude));
+  // m x 2^e, or for e = -k m x 5^k, which is m x 2^-k x 10^k: the digits read
+  // as 0.d1d2... x 10^point.
+  int point = 0;
+  for (; exponent > 0; --exponent) scale(false);
+  for (; exponent < 0; ++exponent, --point) scale(true);
+  std::uint8_t* digits = kLeastDigit;
+  while (digits[-1] != kTop) --digits;
+  point += static_cast<int>(kLeastDigit + 1 - digits);
+
+  // Seven digits, rounded by the eighth; the carry turns nines into zeros.
+  if (digits[kShownDigits] >= 5) {
+    int i = kShownDigits;
+    while (--i >= 0 && ++digits[i] == 10) digits[i] = 0;
+    if (i < 0) {
+      digits[0] = 1;
+      ++point;
+    }
+  }
+  int n = kShownDigits;
+  while (n > 1 && digits[n - 1] == 0) --n;
+
+  // E notation: the first digit, the others after a point, then the power of
+  // ten, which is never 0 there.
+  int shown_point = point;
+  if (point > kShownDigits || point - n < -kShownDigits) shown_point = 1;
+  for (int i = shown_point < 0 ? shown_point : 0; i < n || i < shown_point; ++i) {
+    if (i == shown_point) *out++ = '.';
+    *out++ = static_cast<std::uint8_t>('0' + (i < 0 ? 0 : digits[i]));
+  }
+  if (shown_point != point) {
+    *out++ = 'E';
+    *out++ = point < 1 ? '-' : '+';
+    // The power's two digits, expanded where the digits were, from 00.
+    kLeastDigit[-2] = kTop;
+    kLeastDigit[-1] = 0;
+    *kLeastDigit = 0;
+    add_bits(static_cast<std::uint16_t>(point < 1 ? 1 - point : point - 1));
+    *out++ = static_cast<std::uint8_t>('0' + kLeastDigit[-1]);
+    *out++ = static_cast<std::uint8_t>('0' + *kLeastDigit);
+  }
   return out;
 }
 
@@ -28,48 +111,14 @@ int finish(std::uint8_t* out, std::uint8_t* end) {
   return static_cast<int>(end - out);
 }
 
-// Decimal digits, least significant first, times `factor` plus `carry`;
-// returns the new digit count.
-int multiply_add(std::uint8_t* digits, int count, std::uint32_t factor, std::uint32_t carry) {
-  for (int i = 0; i < count; ++i) {
-    carry += digits[i] * factor;
-    digits[i] = static_cast<std::uint8_t>(carry % 10);
-    carry /= 10;
-  }
-  for (; carry != 0; carry /= 10) digits[count++] = static_cast<std::uint8_t>(carry % 10);
-  return count;
-}
-
-// `digits` (n of them, no trailing zero) read as 0.d1d2...dn x 10^point.
-std::uint8_t* write_fixed(const std::uint8_t* digits, int n, int point, std::uint8_t* out) {
-  if (point <= 0) {
-    *out++ = '.';
-    for (int i = point; i < 0; ++i) *out++ = '0';
-  }
-  for (int i = 0; i < n || i < point; ++i) {
-    if (i == point && point > 0) *out++ = '.';
-    *out++ = i < n ? digits[i] : '0';
-  }
-  return out;
-}
-
-// "E", the sign and two digits.
-std::uint8_t* write_exponent(int exponent, std::uint8_t* out) {
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  *out++ = 'E';
-  *out++ = exponent < 0 ? '-' : '+';
-  *out++ = static_cast<std::uint8_t>('0' + magnitude / 10);
-  *out++ = static_cast<std::uint8_t>('0' + magnitude % 10);
-  return out;
-}
-
 }  // namespace
 
+// An integer is its own expansion, and seven digits show it whole.
 int integer_form(std::int16_t value, std::uint8_t* out) {
   std::uint16_t magnitude = static_cast<std::uint16_t>(value);
   if (value < 0) magnitude = static_cast<std::uint16_t>(0u - magnitude);
   out[0] = value < 0 ? '-' : ' ';
-  return finish(out, write_digits(magnitude, out + 1));
+  return finish(out, write_magnitude(magnitude, 0, out + 1));
 }
 
 // Infinities show as "INF" after their sign position; a NaN shows as " NAN ",
@@ -89,38 +138,11 @@ int single_form(float value, std::uint8_t* out) {
   if (biased_exponent != 0) {
     mantissa |= 0x800000;
     binary_exponent = biased_exponent - 150;
-  }
-  if (mantissa == 0) {
+  } else if (mantissa == 0) {
     out[0] = ' ';
-    out[1] = '0';
-    return finish(out, out + 2);
+    binary_exponent = 0;
   }
-
-  // The digits of m x 2^e, or for e = -k of m x 5^k, which is m x 2^-k x 10^k.
-  // They stand in the program's data, which keeps the stack small.
-  static std::uint8_t expansion[kExpansionDigits];
-  int count = multiply_add(expansion, 0, 0, mantissa);
-  for (int step = binary_exponent; step > 0; --step) count = multiply_add(expansion, count, 2, 0);
-  for (int step = binary_exponent; step < 0; ++step) count = multiply_add(expansion, count, 5, 0);
-  int point = count + (binary_exponent < 0 ? binary_exponent : 0);
-
-  std::uint32_t kept = 0;
-  for (int i = 1; i <= kKeptDigits; ++i) kept = kept * 10 + (i <= count ? expansion[count - i] : 0);
-  std::uint32_t shown = (kept + 5) / 10;
-  if (shown >= kLeastShown * 10) {
-    shown /= 10;
-    ++point;
-  }
-  int n = kShownDigits;
-  for (; shown % 10 == 0; --n) shown /= 10;
-  std::uint8_t digits[kShownDigits];
-  write_digits(shown, digits);
-
-  // E notation: the first digit, the others after a point, then the power of ten.
-  const bool fixed = point <= kShownDigits && point - n >= -kShownDigits;
-  std::uint8_t* end = write_fixed(digits, n, fixed ? point : 1, out + 1);
-  if (!fixed) end = write_exponent(point - 1, end);
-  return finish(out, end);
+  return finish(out, write_magnitude(mantissa, binary_exponent, out + 1));
 }
 
 }  // namespace runtime

@@ -42,6 +42,14 @@ TEST(IntegerForm, SignPositionDigitsAndTrailingBlank) {
   for (const auto& c : cases) EXPECT_EQ(integer_text(c.value), c.form) << c.value;
 }
 
+TEST(IntegerForm, EveryValueShowsItsDecimalDigits) {
+  for (int value = -32768; value <= 32767; ++value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    ASSERT_EQ(integer_text(static_cast<std::int16_t>(value)),
+              (value < 0 ? "-" : " ") + digits + " ");
+  }
+}
+
 TEST(SingleForm, HandCheckedValues) {
   const struct {
     float value;
@@ -67,6 +75,7 @@ TEST(SingleForm, HandCheckedValues) {
       {1e-7f, " .0000001 "},
       // The eighth digit rounds: 5 or more up, and a carry may add a digit.
       {1234567.5f, " 1234568 "},
+      {1299999.5f, " 1300000 "},
       {8388607.5f, " 8388608 "},
       {99999.9921875f, " 99999.99 "},
       {0.01f, " .01 "},
@@ -82,6 +91,8 @@ TEST(SingleForm, HandCheckedValues) {
       {1.5e-8f, " 1.5E-08 "},
       {-1.5e-8f, "-1.5E-08 "},
       {1e-8f, " 1E-08 "},
+      {1e10f, " 1E+10 "},
+      {2.5e-15f, " 2.5E-15 "},
       {3.4028235e38f, " 3.402823E+38 "},
       {-3.4028235e38f, "-3.402823E+38 "},
       {1e-45f, " 1.401298E-45 "},
@@ -147,6 +158,17 @@ TEST(SingleForm, MatchesPrintfOverRandomBitPatterns) {
   std::mt19937 random(20240414);
   for (int i = 0; i < 200000; ++i) {
     const float value = from_bits(static_cast<std::uint32_t>(random()));
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(single_text(value), reference_form(value)) << std::hexfloat << value;
+  }
+}
+
+// Every exponent and sign, and mantissas spread over their whole range: a
+// stride through all 2^32 bit patterns.
+TEST(SingleForm, MatchesPrintfOverAStrideThroughEveryBitPattern) {
+  constexpr std::uint64_t kStride = 8191;
+  for (std::uint64_t pattern = 0; pattern < (std::uint64_t{1} << 32); pattern += kStride) {
+    const float value = from_bits(static_cast<std::uint32_t>(pattern));
     if (!std::isfinite(value)) continue;
     ASSERT_EQ(single_text(value), reference_form(value)) << std::hexfloat << value;
   }
