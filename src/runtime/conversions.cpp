@@ -15,50 +15,39 @@ std::uint32_t hex_digit(std::uint8_t byte) {
   return 16;
 }
 
-// A double given as its high and low words. The significand's top 21 bits,
-// shifted so that the units bit lands in bit 0, give the magnitude; the bits
-// shifted out, with the low word, decide the rounding. Zero and the
-// subnormals have the lowest exponent and give 0; infinities and NaNs have
-// the highest and overflow. All of it is on 16-bit words: the significand
-// is its top 5 bits and the 16 below them, and the shift moves whole words
-// first, so no shift takes more than 15.
-std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) {
-  const std::uint16_t top = static_cast<std::uint16_t>(high >> 16);
-  const int exponent = ((top >> 4) & 0x7FF) - 1023;
+// The nearest integer to a real given as its sign, its power of two and its
+// significand from the leading 1 down: `window` the top 16 bits, `below` the
+// 16 after them, with bit 0 also set when any bit further down is. The value
+// is window x 2^(exponent - 15) and more. Each bit that the shift to the
+// units drops becomes the half bit, and the one before joins the bits below
+// half. Zero and the subnormals have the lowest exponent and give 0;
+// infinities and NaNs have the highest and overflow.
+std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uint16_t below,
+                     const void* caller) {
   // Below 0.5 in magnitude the nearest is 0.
   if (exponent < -1) return 0;
-  std::uint32_t magnitude = 0x10000;
-  if (exponent <= 15) {
-    const std::uint16_t upper = static_cast<std::uint16_t>((top & 0xF) | 0x10);
-    const std::uint16_t lower = static_cast<std::uint16_t>(high);
-    const int shift = 20 - exponent;
-    // Above half, or half exactly: what decides the rounding.
-    bool above = false;
-    bool exactly_half = false;
-    if (shift >= 16) {
-      const int within = shift - 16;
-      magnitude = upper >> within;
-      if (within == 0) {
-        above = lower > 0x8000;
-        exactly_half = lower == 0x8000;
-      } else {
-        const std::uint16_t fraction = upper & ((1u << within) - 1);
-        const std::uint16_t half = static_cast<std::uint16_t>(1u << (within - 1));
-        above = fraction > half || (fraction == half && lower != 0);
-        exactly_half = fraction == half && lower == 0;
-      }
-    } else {
-      magnitude = static_cast<std::uint16_t>(upper << (16 - shift) | lower >> shift);
-      const std::uint16_t fraction = lower & ((1u << shift) - 1);
-      const std::uint16_t half = static_cast<std::uint16_t>(1u << (shift - 1));
-      above = fraction > half;
-      exactly_half = fraction == half;
-    }
-    if (above || (exactly_half && (low != 0 || (magnitude & 1) != 0))) ++magnitude;
+  if (exponent > 15) raise_error_from(kOverflow, caller);
+  // Nonzero when set: the half bit, and the bits below it.
+  std::uint16_t half = below & 0x8000;
+  std::uint16_t under_half = below & 0x7FFF;
+  int shift = 15 - exponent;
+  // Whole bytes first: a 16-bit processor shifts one bit at a time.
+  if (shift >= 8) {
+    under_half |= half | (window & 0x7F);
+    half = window & 0x80;
+    window = static_cast<std::uint16_t>(window >> 8);
+    shift -= 8;
   }
-  const bool negative = (top >> 15) != 0;
-  if (magnitude > (negative ? 0x8000u : 0x7FFFu)) raise_error_from(kOverflow, caller);
-  return static_cast<std::int16_t>(negative ? 0u - magnitude : magnitude);
+  for (; shift > 0; --shift) {
+    under_half |= half;
+    half = window & 1;
+    window = static_cast<std::uint16_t>(window >> 1);
+  }
+  // Above half, or half exactly and odd: up, to the even one on a tie.
+  const std::uint16_t up = half != 0 && (under_half != 0 || (window & 1) != 0) ? 1 : 0;
+  if (window > (negative ? 0x8000u : 0x7FFFu) - up) raise_error_from(kOverflow, caller);
+  window = static_cast<std::uint16_t>(window + up);
+  return static_cast<std::int16_t>(negative ? 0u - window : window);
 }
 
 }  // namespace
@@ -112,23 +101,32 @@ std::int16_t nearest(std::uint32_t high, std::uint32_t low, const void* caller) 
   return number;
 }
 
+// A double's top word holds the sign, 11 exponent bits and 4 of the
+// fraction; the 16 bits of the window below the leading 1 are those 4 and 11
+// of the next word.
 [[gnu::noinline]] std::int16_t round_to_int16(double value) {
   std::uint64_t bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
-  return nearest(static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits),
+  const std::uint16_t top = static_cast<std::uint16_t>(bits >> 48);
+  const std::uint16_t second = static_cast<std::uint16_t>(bits >> 32);
+  const std::uint16_t third = static_cast<std::uint16_t>(bits >> 16);
+  std::uint16_t below = static_cast<std::uint16_t>(second << 11 | third >> 5);
+  if (((third & 0x1F) | static_cast<std::uint16_t>(bits)) != 0) below |= 1;
+  return nearest((top & 0x8000) != 0, static_cast<int>((top >> 4) & 0x7FF) - 1023,
+                 static_cast<std::uint16_t>(0x8000 | (top & 0xF) << 11 | second >> 5), below,
                  __builtin_return_address(0));
 }
 
-// The single's bits moved into a double's high and low words: its exponent
-// rebiased, its fraction below the double's 20 high bits. Zero and the
-// subnormals then still lie far below 0.5, and infinities and NaNs far above
-// 32767, which is all that the rounding asks of them.
+// A single's top word holds the sign, 8 exponent bits and 7 of the fraction;
+// the low word the other 16.
 [[gnu::noinline]] std::int16_t round_to_int16(float value) {
-  constexpr std::uint32_t kRebias = std::uint32_t{1023 - 127} << 20;
   std::uint32_t bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
-  const std::uint32_t high = (bits & 0x80000000u) | (((bits & 0x7FFFFFFFu) >> 3) + kRebias);
-  return nearest(high, bits << 29, __builtin_return_address(0));
+  const std::uint16_t top = static_cast<std::uint16_t>(bits >> 16);
+  const std::uint16_t low = static_cast<std::uint16_t>(bits);
+  return nearest((top & 0x8000) != 0, static_cast<int>((top >> 7) & 0xFF) - 127,
+                 static_cast<std::uint16_t>(0x8000 | (top & 0x7F) << 8 | low >> 8),
+                 static_cast<std::uint16_t>(low << 8), __builtin_return_address(0));
 }
 
 }  // namespace runtime

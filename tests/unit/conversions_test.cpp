@@ -174,6 +174,8 @@ struct RoundCase {
   std::int16_t nearest;
 };
 
+// The last row: where the shift to the units takes a whole byte first, and
+// ties that only the lowest bit of all breaks.
 const RoundCase kRoundings[] = {
     {0.0, 0},           {-0.0, 0},          {5e-324, 0},
     {1e-300, 0},        {0.25, 0},          {0.49999999999999994, 0},
@@ -186,6 +188,8 @@ const RoundCase kRoundings[] = {
     {12345.678, 12346}, {16384.5, 16384},   {16385.5, 16386},
     {32766.5, 32766},   {32767.0, 32767},   {32767.4, 32767},
     {-32767.5, -32768}, {-32768.0, -32768}, {-32768.5, -32768},
+    {127.5, 128},       {255.5, 256},       {256.5, 256},
+    {-255.5, -256},     {2.5 + 0x1p-51, 3}, {-3.5 + 0x1p-51, -3},
 };
 
 TEST(RoundToInt16, RoundsToNearestAndHalvesToEven) {
@@ -232,6 +236,18 @@ TEST(RoundToInt16, RoundsSinglesAsTheHostDoes) {
     if (std::fabs(value) < 32767.5f) values.push_back(value);
   }
   for (float value : values) {
+    ASSERT_EQ(runtime::round_to_int16(value), std::nearbyint(value)) << std::hexfloat << value;
+  }
+}
+
+// A stride through every bit pattern of a single, each one in range.
+TEST(RoundToInt16, RoundsAStrideOfAllSinglesAsTheHostDoes) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  for (std::uint64_t pattern = 0; pattern < (std::uint64_t{1} << 32); pattern += 257) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(pattern);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!(std::fabs(value) <= 32767.5f) || value == 32767.5f) continue;
     ASSERT_EQ(runtime::round_to_int16(value), std::nearbyint(value)) << std::hexfloat << value;
   }
 }
