@@ -382,6 +382,17 @@ std::vector<FormCase> form_cases(std::mt19937& random) {
       }
     }
   }
+  // mov.b rN, rN, which only clears the high byte, in every register's home.
+  const Form* mov = msp430_to_8086::forms_begin();
+  for (int number = kFirstRegister; number <= kLastRegister; ++number) {
+    Builder builder(random, next_name(), mov);
+    FormCase& result = builder.result();
+    result.byte = true;
+    result.source_class = msp430_to_8086::kRegisterOperand;
+    result.destination_class = msp430_to_8086::kRegisterOperand;
+    builder.line("mov.b\t" + reg(number) + ", " + reg(number));
+    cases.push_back(result);
+  }
   // The carry made a value: mov #1, rN; bic r2, rN.
   const Form* bic = msp430_to_8086::forms_begin();
   while (std::string(bic->mnemonic) != "bic") ++bic;

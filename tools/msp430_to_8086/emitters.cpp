@@ -67,6 +67,11 @@ void write_mov(Writer& writer) {
     writer.set_producer(Producer::kUnknown);
     return;
   }
+  // mov.b rN, rN only clears the high byte, where one reads it.
+  if (writer.byte() && writer.doubles() && !writer.byteless(to)) {
+    writer.clear_high_byte(to, writer.place(to));
+    return;
+  }
   // A memory word made 0 or -1 is AND or OR with a sign-extended byte: a
   // byte shorter than MOV's whole word of immediate.
   const bool all_zeros = writer.numeric_immediate(writer.source(), 0);
