@@ -67,6 +67,19 @@ void write_mov(Writer& writer) {
     writer.set_producer(Producer::kUnknown);
     return;
   }
+  // mov.b #x, rN into a memory home whose high byte is read is one word move.
+  if (writer.byte() && from.mode == Mode::kImmediate && from.numeric &&
+      to.mode == Mode::kRegister && writer.in_memory(to) && writer.high_byte_used()) {
+    const std::string value = std::to_string(from.value & 0xFF);
+    const Operand86 home = writer.take_home(to.reg);
+    if (value == "0" && !writer.flags_live()) {
+      writer.emit("and", home, immediate_operand("0"));
+      writer.set_producer(Producer::kUnknown);
+    } else {
+      writer.emit("mov", home, immediate_operand(value));
+    }
+    return;
+  }
   // mov.b rN, rN only clears the high byte, where one reads it.
   if (writer.byte() && writer.doubles() && !writer.byteless(to)) {
     writer.clear_high_byte(to, writer.place(to));
