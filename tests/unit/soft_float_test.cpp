@@ -35,6 +35,14 @@ TEST(SoftFloatConversions, Int32sBecomeDoublesExactly) {
                                       -0xFFFF,
                                       -0x10000};
   for (std::int32_t value = -300; value <= 300; ++value) values.push_back(value);
+  // Each place the leading 1 can stand, in either 16-bit half, and beside it.
+  for (int bit = 0; bit < 31; ++bit) {
+    const std::int32_t power = std::int32_t{1} << bit;
+    for (std::int32_t value : {power - 1, power, power + 1}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
   std::mt19937 engine(kRandomSeed);
   for (int i = 0; i < kRandomValues; ++i) {
     const std::uint32_t bits = engine();

@@ -11,36 +11,23 @@ constexpr int kDoubleBias = 1023;
 
 }  // namespace
 
-// The double is built from 16-bit words, which 16-bit code handles far more
-// cheaply than 32- or 64-bit shifts: the magnitude normalised in two words,
-// whole words, bytes and nibbles first, then the four words of the double.
+// The magnitude's leading 1 is found on a 16-bit half and the magnitude
+// shifted once, by a count, to bring it to bit 31; the double is then built
+// from 16-bit words, which 16-bit code handles far more cheaply than 32- or
+// 64-bit shifts.
 Double double_from_int32(std::int32_t value) {
   if (value == 0) return 0;
   const std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  std::uint16_t high = static_cast<std::uint16_t>(magnitude >> 16);
-  std::uint16_t low = static_cast<std::uint16_t>(magnitude);
-  int top_bit = 31;
-  if (high == 0) {
-    high = low;
-    low = 0;
-    top_bit -= 16;
+  const std::uint16_t upper = static_cast<std::uint16_t>(magnitude >> 16);
+  int top_bit = upper != 0 ? 16 : 0;
+  for (std::uint16_t rest = upper != 0 ? upper : static_cast<std::uint16_t>(magnitude); rest > 1;
+       rest = static_cast<std::uint16_t>(rest >> 1)) {
+    ++top_bit;
   }
-  if ((high >> 8) == 0) {
-    high = static_cast<std::uint16_t>(high << 8 | low >> 8);
-    low = static_cast<std::uint16_t>(low << 8);
-    top_bit -= 8;
-  }
-  if ((high >> 12) == 0) {
-    high = static_cast<std::uint16_t>(high << 4 | low >> 12);
-    low = static_cast<std::uint16_t>(low << 4);
-    top_bit -= 4;
-  }
-  while ((high & 0x8000) == 0) {
-    high = static_cast<std::uint16_t>(high << 1 | low >> 15);
-    low = static_cast<std::uint16_t>(low << 1);
-    --top_bit;
-  }
+  const std::uint32_t normalised = magnitude << (31 - top_bit);
+  const std::uint16_t high = static_cast<std::uint16_t>(normalised >> 16);
+  const std::uint16_t low = static_cast<std::uint16_t>(normalised);
   // Below the hidden bit, 15 bits of the high word and 16 of the low one:
   // the double's top word takes the sign, the exponent and 4 of them.
   const std::uint16_t sign = value < 0 ? 0x8000 : 0;
