@@ -9,13 +9,15 @@
 namespace runtime {
 namespace {
 
-// The parts end to end; more than the longest text is error 5.
+// The parts end to end; more than the longest text is error 5. Each part is
+// at most the longest text, so a sum checked after every part never passes
+// 16 bits.
 Text joined(const TextView* const* parts, int count, const void* caller) {
-  // A length is never negative, so it widens without its sign, which a
-  // 16-bit processor does with no shifts.
-  std::uint32_t length = 0;
-  for (int i = 0; i < count; ++i) length += static_cast<std::uint16_t>(parts[i]->length);
-  if (length > kLongestText) raise_error_from(kIllegalFunctionCall, caller);
+  std::uint16_t length = 0;
+  for (int i = 0; i < count; ++i) {
+    length = static_cast<std::uint16_t>(length + parts[i]->length);
+    if (length > kLongestText) raise_error_from(kIllegalFunctionCall, caller);
+  }
   Text text = Text::with_length(static_cast<std::int16_t>(length), caller);
   std::uint8_t* out = text.bytes_for_writing();
   for (int i = 0; i < count; ++i) {
@@ -89,10 +91,9 @@ std::int16_t text_length(const TextView& text) {
 
 bool same_text(const TextView& a, const TextView& b) {
   if (a.length != b.length) return false;
-  for (std::int16_t at = 0; at < a.length; ++at) {
-    if (a.bytes[at] != b.bytes[at]) return false;
-  }
-  return true;
+  std::int16_t at = a.length;
+  while (at != 0 && a.bytes[at - 1] == b.bytes[at - 1]) --at;
+  return at == 0;
 }
 
 [[gnu::noinline]] Text left_part(const TextView& text, std::int16_t count) {

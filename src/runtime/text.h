@@ -77,7 +77,7 @@ Text concat_text(const TextView& a, const TextView& b);
 // text without the intermediate ones.
 Text concat_texts(const TextView* const* parts, int count);
 template <int count>
-Text concat_texts(const TextView* const (&parts)[count]) {
+[[gnu::always_inline]] inline Text concat_texts(const TextView* const (&parts)[count]) {
   return concat_texts(parts, count);
 }
 
