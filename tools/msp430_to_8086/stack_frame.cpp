@@ -104,8 +104,11 @@ bool reaches_slot(const Statement& instruction, int depth, int slot) {
   for (const Operand& operand : instruction.operands) {
     if (operand.reg != kStackPointer || operand.mode != Mode::kIndexed) continue;
     if (!operand.numeric) return true;
+    // The word at depth w covers the bytes at depths w and w - 1; a byte
+    // operand only the first.
     const long reached = depth - operand.value;
-    if (reached >= slot - 1 && reached <= slot + 1) return true;
+    const long lowest = instruction.byte ? reached : reached - 1;
+    if (reached >= slot - 1 && lowest <= slot) return true;
   }
   return false;
 }
@@ -207,7 +210,8 @@ void gather_slots(const std::vector<Statement>& function, const std::vector<unsi
         if (operand.reg != kStackPointer || operand.mode != Mode::kIndexed) continue;
         if (!operand.numeric) return;
         const long reached = frame.depth[i] - operand.value;
-        if (reached >= 1 && reached <= saves_depth + 1) return;
+        const long lowest = statement.byte ? reached : reached - 1;
+        if (reached >= 1 && lowest <= saves_depth) return;
       }
     }
     if (statement.name != "ret" && statement.name != "br") continue;
