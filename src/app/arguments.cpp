@@ -26,7 +26,10 @@ Text command_tail() {
   int length = 0;
   for (std::uint16_t offset = kTailStart; offset <= kTailEnd; ++offset) {
     const std::uint8_t byte = platform::psp_byte(static_cast<std::uint8_t>(offset));
-    if (byte == kCarriageReturn || byte == 0) break;
+    // Two tests: as one condition, the 16-bit code forms both results as
+    // flags and compares them.
+    if (byte == kCarriageReturn) break;
+    if (byte == 0) break;
     typed[length++] = byte;
   }
   int first = 0;

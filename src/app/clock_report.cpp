@@ -97,20 +97,23 @@ constexpr const TextView* kShownTime[] = {&time_slots[1].view(), &":"_text,
                                           &time_slots[2].view(), &":"_text,
                                           &time_slots[3].view(), &"     "_text};
 
+// The chip's side of a line, then DOS's, whose clock is read only now.
+void show_line(const TextView* const (&shown)[6], bool date) {
+  put_text(runtime::concat_texts(shown));
+  put_text("DOS: "_text);
+  put_line(date ? runtime::get_date_text() : runtime::get_time_text());
+}
+
 void date_line() {
   read_registers(kDateRegisters);
   judge_argument();
-  put_text(runtime::concat_texts(kShownDate));
-  put_text("DOS: "_text);
-  put_line(runtime::get_date_text());
+  show_line(kShownDate, true);
 }
 
 void time_line() {
   read_registers(kTimeRegisters);
   time_slots[0] = runtime::concat_texts(kDosTime);
-  put_text(runtime::concat_texts(kShownTime));
-  put_text("DOS: "_text);
-  put_line(runtime::get_time_text());
+  show_line(kShownTime, false);
 }
 
 }  // namespace

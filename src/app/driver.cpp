@@ -32,7 +32,9 @@ void program_driver() {
   for (const runtime::TextView* line : kOpening) put_line(*line);
   for (;;) {
     clock_report();
-    runtime::Text mode = arg_text;
+    // The mode text: the argument as the report left it, which nothing
+    // changes before the copy that it chooses has run.
+    const runtime::TextView& mode = arg_text;
     if (runtime::same_text(mode, "R"_text)) {
       SETDOS(date_slots[0], time_slots[0]);
     } else if (runtime::same_text(mode, "S"_text)) {
