@@ -18,36 +18,35 @@ std::uint32_t hex_digit(std::uint8_t byte) {
 // The nearest integer to a real given as its sign, its power of two and its
 // significand from the leading 1 down: `window` the top 16 bits, `below` the
 // 16 after them, with bit 0 also set when any bit further down is. The value
-// is window x 2^(exponent - 15) and more. Each bit that the shift to the
-// units drops becomes the half bit, and the one before joins the bits below
-// half. Zero and the subnormals have the lowest exponent and give 0;
-// infinities and NaNs have the highest and overflow.
+// is window x 2^(exponent - 15) and more. Zero and the subnormals have the
+// lowest exponent and give 0; infinities and NaNs have the highest and
+// overflow.
 std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uint16_t below,
                      const void* caller) {
   // Below 0.5 in magnitude the nearest is 0.
   if (exponent < -1) return 0;
   if (exponent > 15) raise_error_from(kOverflow, caller);
-  // Nonzero when set: the half bit, and the bits below it.
-  std::uint16_t half = below & 0x8000;
-  std::uint16_t under_half = below & 0x7FFF;
+  // The whole part: the window shifted down to the units, a whole byte first
+  // where it can, as a 16-bit processor shifts one bit at a time.
   int shift = 15 - exponent;
-  // Whole bytes first: a 16-bit processor shifts one bit at a time.
+  std::uint16_t whole = window;
   if (shift >= 8) {
-    under_half |= half | (window & 0x7F);
-    half = window & 0x80;
-    window = static_cast<std::uint16_t>(window >> 8);
+    whole = static_cast<std::uint16_t>(whole >> 8);
     shift -= 8;
   }
-  for (; shift > 0; --shift) {
-    under_half |= half;
-    half = window & 1;
-    window = static_cast<std::uint16_t>(window >> 1);
-  }
+  whole = static_cast<std::uint16_t>(whole >> shift);
+  // The bits below the units, shifted up to the top: the half bit first.
+  const std::uint32_t fraction = (std::uint32_t{window} << 16 | below) << (exponent + 1);
+  const std::uint16_t top = static_cast<std::uint16_t>(fraction >> 16);
   // Above half, or half exactly and odd: up, to the even one on a tie.
-  const std::uint16_t up = half != 0 && (under_half != 0 || (window & 1) != 0) ? 1 : 0;
-  if (window > (negative ? 0x8000u : 0x7FFFu) - up) raise_error_from(kOverflow, caller);
-  window = static_cast<std::uint16_t>(window + up);
-  return static_cast<std::int16_t>(negative ? 0u - window : window);
+  std::uint16_t up = 0;
+  if (top > 0x8000 ||
+      (top == 0x8000 && (static_cast<std::uint16_t>(fraction) != 0 || (whole & 1) != 0))) {
+    up = 1;
+  }
+  if (whole > (negative ? 0x8000u : 0x7FFFu) - up) raise_error_from(kOverflow, caller);
+  whole = static_cast<std::uint16_t>(whole + up);
+  return static_cast<std::int16_t>(negative ? 0u - whole : whole);
 }
 
 }  // namespace
