@@ -61,7 +61,7 @@ void SETRTC() {
   rtc::stop_updates();
   for (int i = 0; i < 6; ++i) {
     if (i == kDateFields) runtime::put_text("."_text);
-    rtc::write_register(kChipFields[i].r, runtime::hex_value(sources[i]));
+    rtc::write_register(kChipFields[i].r, runtime::round_to_int16(runtime::hex_value(sources[i])));
   }
   rtc::resume_updates();
   runtime::put_line(".Done!"_text);

@@ -61,8 +61,8 @@ std::int32_t read_register(float r) {
   return reading[low_byte(runtime::round_to_int16(r)) & kRegisterMask];
 }
 
-void write_register(float r, double value) {
-  write_byte(low_byte(runtime::round_to_int16(r)), low_byte(runtime::round_to_int16(value)));
+void write_register(float r, std::int16_t byte) {
+  write_byte(low_byte(runtime::round_to_int16(r)), low_byte(byte));
 }
 
 void stop_updates() {

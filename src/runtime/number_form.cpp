@@ -87,7 +87,8 @@ std::uint8_t* write_magnitude(std::uint32_t magnitude, int exponent, std::uint8_
   // E notation: the first digit, the others after a point, then the power of
   // ten, which is never 0 there.
   int shown_point = point;
-  if (point > kShownDigits || point - n < -kShownDigits) shown_point = 1;
+  if (point > kShownDigits) shown_point = 1;
+  if (point - n < -kShownDigits) shown_point = 1;
   for (int i = shown_point < 0 ? shown_point : 0; i < n || i < shown_point; ++i) {
     if (i == shown_point) *out++ = '.';
     *out++ = static_cast<std::uint8_t>('0' + (i < 0 ? 0 : digits[i]));
