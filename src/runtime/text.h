@@ -15,11 +15,12 @@ struct TextView {
 };
 
 // "RTC: "_text is a TextView in the program's data: passing a constant text
-// costs one pointer.
+// costs one pointer. Its bytes have no terminator; only the empty text keeps
+// one byte, as an array cannot be empty.
 template <typename Char, Char... chars>
 struct ConstantText {
-  static constexpr std::uint8_t bytes[sizeof...(chars) + 1] = {static_cast<std::uint8_t>(chars)...,
-                                                               0};
+  static constexpr std::uint8_t bytes[sizeof...(chars) == 0 ? 1 : sizeof...(chars)] = {
+      static_cast<std::uint8_t>(chars)...};
   static constexpr TextView view{bytes, sizeof...(chars)};
 };
 
