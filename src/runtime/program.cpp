@@ -115,9 +115,11 @@ void closing_prompt() {
 // (through the function given at start-up), as the last step of every end:
 // while the text space that holds the program's texts is still there, and so
 // that a host that runs the program again in one process starts it from the
-// state in which DOS starts it, its data zeroed.
+// state in which DOS starts it, its data zeroed. Where DOS loads each run
+// afresh there is no reset function and nothing to reset.
 void reset_state() {
-  if (program_reset) program_reset();
+  if (!program_reset) return;
+  program_reset();
   start_state = StartState{};
   closing_step = kRunning;
   end_action = nullptr;

@@ -17,9 +17,10 @@ enum ExitCode : std::uint8_t {
 
 // Runs start-up, then `driver`; never returns. The driver ends the program
 // through end_program. Every end, whatever its cause, runs `reset` (which
-// empties the program's own state; none on DOS, which loads each run with
-// its data zeroed) before the runtime resets its own and DOS ends the
-// program, so that each run starts from the same state.
+// empties the program's own state) before the runtime resets its own and DOS
+// ends the program, so that each run starts from the same state. On DOS,
+// which loads each run with its data zeroed, `reset` is nullptr and neither
+// state is reset.
 [[noreturn]] void start_program(void (*driver)(), void (*reset)());
 
 // The closing sequence with no error pending.
