@@ -15,7 +15,7 @@
 
 [[gnu::used]] void quorvane_fault(std::uint8_t number, std::uint16_t segment,
                                   std::uint16_t offset) {
-  runtime::raise_error(number, {segment, offset});
+  runtime::raise_error(number, segment, offset);
 }
 
 namespace app {

@@ -77,32 +77,32 @@ std::uint8_t critical_error_number(bool on_disk, std::uint8_t code) {
   return code < sizeof kNumbers ? kNumbers[code] : kDeviceIoError;
 }
 
-void raise_error(std::uint8_t number, Location where) {
+void raise_error(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
   // A device that keeps failing while the report is written must not start
   // a second report: the end that is under way finishes.
   if (closing()) close_program(true, kExitRuntimeError);
-  write_report(number, where);
+  write_report(number, segment, offset);
   close_program(true, kExitRuntimeError);
 }
 
-void write_report(std::uint8_t number, Location where) {
+void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
   write_direct("\r\n");
   write_direct(error_message(number));
   write_direct(" in module KELDOR   at address ");
-  write_word(where.segment);
+  write_word(segment);
   write_direct(":");
-  write_word(where.offset);
+  write_word(offset);
   write_direct("\r\n");
 }
 
 void raise_error_from(std::uint8_t number, const void* caller) {
-  raise_error(number, location_of(caller));
+  raise_error(number, platform::code_segment(), platform::code_offset(caller));
 }
 
 void check_critical_error(const void* caller) {
   const platform::CriticalError error = platform::take_critical_error();
   if (error.pending && !closing()) {
-    raise_error(critical_error_number(error.on_disk, error.code), location_of(caller));
+    raise_error_from(critical_error_number(error.on_disk, error.code), caller);
   }
 }
 

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "runtime/location.h"
-
 namespace runtime {
 
 // Numbers of the run-time errors this layer can report.
@@ -24,14 +22,20 @@ enum ErrorNumber : std::uint8_t {
   kDiskMediaError = 72,
 };
 
-// Prints the report for `number` at `where` and ends the program through the
-// closing sequence with the error pending.
-[[noreturn]] void raise_error(std::uint8_t number, Location where);
+// The location in a report, segment:offset, identifies the call in the
+// program whose service failed: its code segment and the offset just after
+// the call.
+
+// Prints the report for `number` at the location and ends the program
+// through the closing sequence with the error pending.
+[[noreturn]] void raise_error(std::uint8_t number, std::uint16_t segment, std::uint16_t offset);
 
 // The report alone, for an error that the closing sequence meets.
-void write_report(std::uint8_t number, Location where);
+void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offset);
 
-// The same, with the location of the service's caller.
+// The same as raise_error, at the call that will return to `caller`;
+// services pass __builtin_return_address(0) so the report names their
+// caller.
 [[noreturn]] void raise_error_from(std::uint8_t number, const void* caller);
 
 // After a DOS request that may have met a critical error: when the handler

@@ -105,8 +105,8 @@ void closing_prompt() {
 [[gnu::noinline]] ExitCode commit_redirected_output(bool error_pending, ExitCode code) {
   const platform::CriticalError error = commit_output(start_state.version);
   if (!error.pending || error_pending) return code;
-  write_report(critical_error_number(error.on_disk, error.code),
-               location_of(__builtin_return_address(0)));
+  write_report(critical_error_number(error.on_disk, error.code), platform::code_segment(),
+               platform::code_offset(__builtin_return_address(0)));
   commit_output(start_state.version);
   return kExitRuntimeError;
 }
