@@ -42,6 +42,10 @@ void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offs
 // recorded one, reports it as the matching device or disk error.
 void check_critical_error(const void* caller);
 
+// Takes what the critical-error handler recorded: the matching device or
+// disk error number, 0 when it recorded nothing.
+std::uint8_t take_critical_error_number();
+
 // The report's message for a number; "Unprintable error" for one not known.
 const char* error_message(std::uint8_t number);
 

@@ -1,5 +1,7 @@
 #include "runtime/output_commit.h"
 
+#include "runtime/errors.h"
+
 namespace runtime {
 namespace {
 
@@ -12,7 +14,7 @@ bool has_commit(platform::DosVersion version) {
 
 }  // namespace
 
-platform::CriticalError commit_output(platform::DosVersion version) {
+std::uint8_t commit_output(platform::DosVersion version) {
   // A record left by a write whose error was reported already is not this one.
   platform::take_critical_error();
   if (has_commit(version)) {
@@ -21,7 +23,7 @@ platform::CriticalError commit_output(platform::DosVersion version) {
     const std::uint16_t duplicate = platform::duplicate_handle(kStandardOutput);
     if (duplicate != platform::kNoHandle) platform::close_handle(duplicate);
   }
-  return platform::take_critical_error();
+  return take_critical_error_number();
 }
 
 }  // namespace runtime

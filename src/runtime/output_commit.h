@@ -2,14 +2,16 @@
 // while the program's critical-error handler is still in place.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/platform.h"
 
 namespace runtime {
 
 // Makes DOS write what it holds of standard output: function 68h from DOS
 // 3.30; before it, a duplicate of handle 1 closed again, which writes the
-// file's buffers on DOS 2.x as well. Gives the critical error that DOS met
-// while writing them, if any.
-platform::CriticalError commit_output(platform::DosVersion version);
+// file's buffers on DOS 2.x as well. Gives the run-time error number of the
+// critical error that DOS met while writing them, 0 when it met none.
+std::uint8_t commit_output(platform::DosVersion version);
 
 }  // namespace runtime

@@ -103,9 +103,9 @@ void closing_prompt() {
 // report, which DOS holds as well, is committed after it; an error there
 // has been reported already.
 [[gnu::noinline]] ExitCode commit_redirected_output(bool error_pending, ExitCode code) {
-  const platform::CriticalError error = commit_output(start_state.version);
-  if (!error.pending || error_pending) return code;
-  write_report(critical_error_number(error.on_disk, error.code), platform::code_segment(),
+  const std::uint8_t number = commit_output(start_state.version);
+  if (number == 0 || error_pending) return code;
+  write_report(number, platform::code_segment(),
                platform::code_offset(__builtin_return_address(0)));
   commit_output(start_state.version);
   return kExitRuntimeError;
