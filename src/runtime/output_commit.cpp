@@ -8,13 +8,13 @@ namespace {
 constexpr std::uint16_t kStandardOutput = 1;
 constexpr std::uint8_t kFirstMinorWithCommit = 30;  // of DOS 3
 
-bool has_commit(platform::DosVersion version) {
+bool has_commit(const platform::DosVersion& version) {
   return version.major > 3 || (version.major == 3 && version.minor >= kFirstMinorWithCommit);
 }
 
 }  // namespace
 
-std::uint8_t commit_output(platform::DosVersion version) {
+std::uint8_t commit_output(const platform::DosVersion& version) {
   // A record left by a write whose error was reported already is not this one.
   platform::take_critical_error();
   if (has_commit(version)) {

@@ -12,6 +12,6 @@ namespace runtime {
 // 3.30; before it, a duplicate of handle 1 closed again, which writes the
 // file's buffers on DOS 2.x as well. Gives the run-time error number of the
 // critical error that DOS met while writing them, 0 when it met none.
-std::uint8_t commit_output(platform::DosVersion version);
+std::uint8_t commit_output(const platform::DosVersion& version);
 
 }  // namespace runtime
