@@ -19,11 +19,11 @@ struct SavedHandler {
   platform::FarPointer previous;
 };
 
-// How far start-up went, so every end gives back exactly what it changed.
+// What start-up found, for the end. Start-up changes the break check and
+// the handlers before anything can end the run but the DOS version: an end
+// gives them back, or skips every step of the closing sequence.
 struct StartState {
   platform::DosVersion version;
-  bool handlers_replaced;
-  bool break_check_switched;
   bool saved_break_check;
   bool input_console;
   bool output_console;
@@ -58,11 +58,9 @@ void replace_handlers() {
     handler.previous = platform::get_vector(handler.vector);
     platform::set_vector(handler.vector, platform::own_handler(handler.own));
   }
-  start_state.handlers_replaced = true;
 }
 
 void restore_handlers() {
-  if (!start_state.handlers_replaced) return;
   for (const SavedHandler& handler : saved_handlers) {
     platform::set_vector(handler.vector, handler.previous);
   }
@@ -173,7 +171,7 @@ void close_program(bool error_pending, ExitCode code) {
   // typed-ahead Ctrl-C could end the program at the next DOS call and leave
   // the vectors pointing into freed memory.
   if (enter_step(kHandlersRestored)) restore_handlers();
-  if (enter_step(kBreakCheckRestored) && start_state.break_check_switched) {
+  if (enter_step(kBreakCheckRestored)) {
     platform::set_break_check(start_state.saved_break_check);
   }
   // Cut output is a failure of its own that a batch file can tell, unless a
@@ -203,6 +201,8 @@ void start_program(void (*driver)(), void (*reset)()) {
   if (version.major < 2) platform::terminate_without_code();
   // Below 2.10; past major number 2 every minor number will do.
   if (version.major == 2 && version.minor < kFirstSupportedMinor) {
+    // Nothing has changed yet that the end would give back.
+    closing_step = kBreakCheckRestored;
     startup_failure("Requires DOS 2.10 or later");
   }
   // The break check goes off before the handlers are replaced: with it on, a
@@ -210,7 +210,6 @@ void start_program(void (*driver)(), void (*reset)()) {
   // the vectors pointing into freed memory.
   start_state.saved_break_check = platform::break_check();
   platform::set_break_check(false);
-  start_state.break_check_switched = true;
   replace_handlers();
   console_start();
   const platform::Region memory = platform::free_memory();
