@@ -109,7 +109,7 @@ bool is_console(std::uint16_t handle) {
   return is_console_device(platform::device_information(handle));
 }
 
-bool is_console_device(std::uint16_t information) {
+[[gnu::noinline]] bool is_console_device(std::uint16_t information) {
   return (information & platform::kDeviceCharacter) != 0 &&
          (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
 }
@@ -118,14 +118,18 @@ void console_start() {
   const platform::VideoState video = platform::video_state();
   const std::uint8_t rows = platform::video_rows();
   const platform::CursorState cursor = platform::cursor_state(video.page);
+  const bool on_screen = is_console(1);
+  const bool mode_to_set = !mode_is_kept(video.mode, rows);
+  // After every request: the state's fields that the requests' answers set
+  // are stored once, not cleared first.
   console = {};
-  console.on_screen = is_console(1);
+  console.on_screen = on_screen;
   console.start_shape = cursor.shape;
   // The stream, and a screen in the console's own mode, start in column 1.
   console.row = 1;
   console.column = 1;
-  console.mode_to_set = !mode_is_kept(video.mode, rows);
-  if (console.mode_to_set) {
+  console.mode_to_set = mode_to_set;
+  if (mode_to_set) {
     console.mode = own_mode(video);
     console.width = console.mode == 1 ? 40 : 80;
     console.height = 25;
