@@ -149,12 +149,11 @@ dos_get_vector:
 	pop es
 	ret
 
-; void dos_set_vector(std::uint8_t number, const platform::FarPointer* entry):
-; the offset, then the segment (held in dos_requests.cpp).
+; void dos_set_vector(std::uint8_t number, std::uint16_t offset,
+; std::uint16_t segment): DS:DX the entry.
 dos_set_vector:
 	push ds
-	mov bx, dx
-	lds dx, [bx]
+	mov ds, cx
 	mov ah, 25h
 	int 21h
 	pop ds

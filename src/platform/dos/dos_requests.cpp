@@ -1,7 +1,5 @@
 // The DOS requests, each one INT 21h call (dos_requests.asm): what its
 // answer means to the core.
-#include <cstddef>
-
 #include "platform/dos/machine.h"
 #include "platform/dos/words.h"
 #include "platform/platform.h"
@@ -74,12 +72,8 @@ namespace platform {
   return {low_word(vector), high_word(vector)};
 }
 
-// dos_set_vector loads the entry with LDS: the offset, then the segment.
-static_assert(offsetof(FarPointer, offset) == 0 && offsetof(FarPointer, segment) == 2,
-              "dos_requests.asm reads a FarPointer as LDS does");
-
 [[gnu::always_inline]] void set_vector(std::uint8_t number, const FarPointer& entry) {
-  dos_set_vector(number, &entry);
+  dos_set_vector(number, entry.offset, entry.segment);
 }
 
 [[gnu::always_inline]] void terminate(std::uint8_t exit_code) {
