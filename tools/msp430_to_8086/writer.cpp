@@ -306,6 +306,14 @@ void Writer::binary_from(const std::string& op, Operand86 from, bool writes, boo
     return;
   }
   if (is_memory(from) && in_memory(to_operand)) from = into_scratch(from);
+  // A byte moved into a register's memory home through BL goes in as BX's
+  // word, its high byte cleared in BH, where the high byte is read.
+  if (op == "mov" && byte() && to_operand.mode == Mode::kRegister && in_memory(to_operand) &&
+      high_byte_used() && is_register(from) && from.reg == Reg::kBx) {
+    emit("mov bh, 0");
+    emit("mov", take_home(to_operand.reg), register_operand(Reg::kBx));
+    return;
+  }
   const Operand86 to = place(to_operand);
   // TEST takes a memory operand first only.
   const bool swapped = op == "test" && is_memory(from);
@@ -335,6 +343,16 @@ void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_f
     }
   };
   if (op == "mov") {
+    // A byte value as the whole word: the high byte 0, as mov.b leaves it,
+    // or the word of a byte register where no one reads the high byte.
+    if (is_immediate(from)) {
+      emit("mov", reg, from);
+      return;
+    }
+    if (!high_byte_used() && is_register(from)) {
+      emit("mov", reg, register_operand(from.reg));
+      return;
+    }
     if (!(is_register(from) && from.reg == Reg::kBx)) emit("mov", bl, from);
     if (high_byte_used()) emit("mov", bh, zero);
     emit("mov", reg, bx);
