@@ -8,10 +8,10 @@ namespace runtime {
 namespace {
 
 // The digit's value, or 16 for a byte that is no hexadecimal digit.
-std::uint32_t hex_digit(std::uint8_t byte) {
+std::uint8_t hex_digit(std::uint8_t byte) {
   const std::uint8_t letter = byte | 0x20;
-  if (byte >= '0' && byte <= '9') return byte - '0';
-  if (letter >= 'a' && letter <= 'f') return letter - 'a' + 10;
+  if (byte >= '0' && byte <= '9') return static_cast<std::uint8_t>(byte - '0');
+  if (letter >= 'a' && letter <= 'f') return static_cast<std::uint8_t>(letter - 'a' + 10);
   return 16;
 }
 
@@ -87,7 +87,7 @@ std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uin
   std::uint16_t lower = 0;
   if (end - at >= 2 && at[0] == '&' && (at[1] | 0x20) == 'h') {
     for (at += 2; at < end; ++at) {
-      const std::uint32_t digit = hex_digit(*at);
+      const std::uint8_t digit = hex_digit(*at);
       if (digit == 16) break;
       if (upper >> 12 != 0) raise_error_from(kOverflow, __builtin_return_address(0));
       upper = static_cast<std::uint16_t>(upper << 4 | lower >> 12);
