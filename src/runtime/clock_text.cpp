@@ -47,10 +47,11 @@ int read_fields(Reading& reading, std::uint8_t one, std::uint8_t other, std::uin
 // Two-digit groups, the first two each followed by the separator:
 // 'MM-DD-' and the year's two groups, or 'HH:MM:SS'.
 void form_groups(const std::uint8_t* values, int count, std::uint8_t separator, std::uint8_t* out) {
-  for (int i = 0; i < count; ++i) {
-    *out++ = static_cast<std::uint8_t>('0' + values[i] / 10);
-    *out++ = static_cast<std::uint8_t>('0' + values[i] % 10);
-    if (i < 2) *out++ = separator;
+  for (const std::uint8_t* value = values; value != values + count; ++value) {
+    const std::uint8_t tens = static_cast<std::uint8_t>(*value / 10);
+    *out++ = static_cast<std::uint8_t>('0' + tens);
+    *out++ = static_cast<std::uint8_t>('0' + *value - tens * 10);
+    if (value < values + 2) *out++ = separator;
   }
 }
 
