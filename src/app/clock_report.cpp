@@ -49,7 +49,7 @@ constexpr float kSlotNumbers[3] = {1, 2, 3};
 // One register into its slot, and the check of its value. A register text is
 // only ever two hexadecimal digits, so its value, 0 to 255, is an integer
 // exactly.
-void read_slot(const RegisterLine& line, float slot, float r) {
+void read_slot(const RegisterLine& line, const float& slot, const float& r) {
   Text& entry = line.slots[runtime::round_to_int16(slot)];
   entry = rtc::HEX2(rtc::read_register(r));
   if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >

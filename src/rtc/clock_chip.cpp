@@ -57,11 +57,11 @@ void take_reading() {
   }
 }
 
-std::int32_t read_register(float r) {
+std::int32_t read_register(const float& r) {
   return reading[low_byte(runtime::round_to_int16(r)) & kRegisterMask];
 }
 
-void write_register(float r, std::int16_t byte) {
+void write_register(const float& r, std::int16_t byte) {
   write_byte(low_byte(runtime::round_to_int16(r)), low_byte(byte));
 }
 

@@ -13,10 +13,10 @@ namespace rtc {
 void take_reading();
 // Register r (a real, converted with round_to_int16; its low byte selects
 // one of the six) as the latest reading found it.
-std::int32_t read_register(float r);
+std::int32_t read_register(const float& r);
 // Writes the low byte of `byte` to register r (a real, as read_register
 // takes it).
-void write_register(float r, std::int16_t byte);
+void write_register(const float& r, std::int16_t byte);
 
 // The SET bit around writing the date and time: the chip stops counting, so
 // no update can carry into the middle of the writes. Every end of the program
