@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::uint8_t kFirstSupportedMinor = 10;  // of DOS 2
 
-struct SavedHandler {
-  std::uint8_t vector;
-  platform::Handler own;
-  platform::FarPointer previous;
-};
 
 // What start-up found, for the end. Start-up changes the break check and
 // the handlers before anything can end the run but the DOS version: an end
@@ -42,11 +37,19 @@ enum ClosingStep : std::uint8_t {
   kBreakCheckRestored,
 };
 
-SavedHandler saved_handlers[] = {
-    {platform::kDivideFaultVector, platform::Handler::divide_fault, {0, 0}},
-    {platform::kOverflowVector, platform::Handler::overflow, {0, 0}},
-    {platform::kCriticalErrorVector, platform::Handler::critical_error, {0, 0}},
+// The vectors that the run replaces with the layer's own handlers, in the
+// handlers' order, and what they held before.
+constexpr std::uint8_t kReplacedVectors[] = {
+    platform::kDivideFaultVector,
+    platform::kOverflowVector,
+    platform::kCriticalErrorVector,
 };
+static_assert(static_cast<int>(platform::Handler::divide_fault) == 0 &&
+                  static_cast<int>(platform::Handler::overflow) == 1 &&
+                  static_cast<int>(platform::Handler::critical_error) == 2,
+              "kReplacedVectors follows the handlers' order");
+constexpr int kReplacedCount = sizeof kReplacedVectors;
+platform::FarPointer previous_handlers[kReplacedCount];
 
 StartState start_state;
 ClosingStep closing_step = kRunning;
@@ -54,15 +57,16 @@ void (*end_action)() = nullptr;
 void (*program_reset)() = nullptr;
 
 void replace_handlers() {
-  for (SavedHandler& handler : saved_handlers) {
-    handler.previous = platform::get_vector(handler.vector);
-    platform::set_vector(handler.vector, platform::own_handler(handler.own));
+  for (int handler = 0; handler < kReplacedCount; ++handler) {
+    const std::uint8_t vector = kReplacedVectors[handler];
+    previous_handlers[handler] = platform::get_vector(vector);
+    platform::set_vector(vector, platform::own_handler(static_cast<platform::Handler>(handler)));
   }
 }
 
 void restore_handlers() {
-  for (const SavedHandler& handler : saved_handlers) {
-    platform::set_vector(handler.vector, handler.previous);
+  for (int handler = 0; handler < kReplacedCount; ++handler) {
+    platform::set_vector(kReplacedVectors[handler], previous_handlers[handler]);
   }
 }
 
