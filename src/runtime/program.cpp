@@ -78,12 +78,14 @@ bool enter_step(ClosingStep step) {
 
 // The pause before the prompt's wait: a fixed short delay of five changes of
 // the timer's tick count (about a quarter second). A change, not a
-// difference, counts, so midnight's return to 0 is one like the others.
+// difference, counts, so midnight's return to 0 is one like the others. The
+// count's low word shows every change: it grows by one tick, or goes back
+// from 1800B0h to 0 at midnight.
 void pause() {
   constexpr std::uint8_t kPauseTicks = 5;
-  std::uint32_t seen = platform::tick_count();
+  std::uint16_t seen = static_cast<std::uint16_t>(platform::tick_count());
   for (std::uint8_t ticks = 0; ticks < kPauseTicks;) {
-    const std::uint32_t now = platform::tick_count();
+    const auto now = static_cast<std::uint16_t>(platform::tick_count());
     if (now != seen) {
       seen = now;
       ++ticks;
