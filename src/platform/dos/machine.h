@@ -78,5 +78,5 @@ extern platform::CriticalError dos_critical_error_record;
 // SP as DOS left it: the top of the stack.
 extern std::uint16_t dos_stack_top;
 // The paragraph-aligned end of the program's data.
-extern std::uint8_t dos_memory_end[];
+alignas(16) extern std::uint8_t dos_memory_end[];
 }
