@@ -222,7 +222,9 @@ void start_program(void (*driver)(), void (*reset)()) {
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
   const std::uint16_t output = platform::device_information(1);
   start_state.output_console = is_console_device(output);
-  start_state.output_file = (output & platform::kDeviceCharacter) == 0;
+  // Set, not stored: the flag starts false, and made a value the bit
+  // would cost the 16-bit code a shift for every place it moves.
+  if ((output & platform::kDeviceCharacter) == 0) start_state.output_file = true;
   start_state.input_console = is_console(0);
 
   driver();
