@@ -91,13 +91,12 @@ void write_text(const TextView& text, const void* caller) {
 // negative room. An empty item on the screen changes nothing, so it is no
 // output.
 void write_item(const TextView& text, bool then_line_end, const void* caller) {
-  const int used = console.column - 1;
-  const bool ends_line_first = used > 0 && text.length > console.width - used;
   if (console.on_screen) {
     if (text.length == 0 && !then_line_end) return;
     if (!console.had_output) screen_begin_output();
   }
-  if (ends_line_first) line_end(caller);
+  const int used = console.column - 1;
+  if (used > 0 && text.length > console.width - used) line_end(caller);
   write_text(text, caller);
   if (then_line_end) line_end(caller);
   if (console.on_screen) screen_place_cursor();
