@@ -67,11 +67,11 @@ void line_end(const void* caller) {
 
 // The text in runs of glyphs between the route's control bytes.
 void write_text(const TextView& text, const void* caller) {
-  const std::uint8_t controls = console.on_screen ? kOnScreen : kOnStream;
   const std::uint8_t* next = text.bytes;
   const std::uint8_t* const end = next + text.length;
   while (next < end) {
     const std::uint8_t* const run = next;
+    const std::uint8_t controls = console.on_screen ? kOnScreen : kOnStream;
     while (next < end && !is_control(*next, controls)) ++next;
     const int count = static_cast<int>(next - run);
     if (count != 0 && console.on_screen) screen_write(run, count);
