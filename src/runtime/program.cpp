@@ -83,13 +83,13 @@ bool enter_step(ClosingStep step) {
 // from 1800B0h to 0 at midnight.
 void pause() {
   constexpr std::uint8_t kPauseTicks = 5;
-  std::uint16_t seen = static_cast<std::uint16_t>(platform::tick_count());
-  for (std::uint8_t ticks = 0; ticks < kPauseTicks;) {
-    const auto now = static_cast<std::uint16_t>(platform::tick_count());
-    if (now != seen) {
-      seen = now;
-      ++ticks;
-    }
+  auto seen = static_cast<std::uint16_t>(platform::tick_count());
+  for (std::uint8_t ticks = 0; ticks < kPauseTicks; ++ticks) {
+    std::uint16_t now;
+    do {
+      now = static_cast<std::uint16_t>(platform::tick_count());
+    } while (now == seen);
+    seen = now;
   }
 }
 
