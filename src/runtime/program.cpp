@@ -20,8 +20,9 @@ constexpr std::uint8_t kFirstSupportedMinor = 10;  // of DOS 2
 struct StartState {
   platform::DosVersion version;
   bool saved_break_check;
-  bool input_console;
-  bool output_console;
+  // Standard input and output are both the console: an error report asks
+  // for a key.
+  bool prompt_allowed;
   bool output_file;  // standard output is no device: DOS may hold it in buffers
 };
 
@@ -165,8 +166,7 @@ void close_program(bool error_pending, ExitCode code) {
     end_action = nullptr;
     action();
   }
-  if (enter_step(kPrompt) && error_pending && start_state.input_console &&
-      start_state.output_console) {
+  if (enter_step(kPrompt) && error_pending && start_state.prompt_allowed) {
     closing_prompt();
   }
   if (enter_step(kConsoleEnd)) console_end();
@@ -221,11 +221,12 @@ void start_program(void (*driver)(), void (*reset)()) {
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
   const std::uint16_t output = platform::device_information(1);
-  start_state.output_console = is_console_device(output);
+  const bool output_console = is_console_device(output);
   // Set, not stored: the flag starts false, and made a value the bit
   // would cost the 16-bit code a shift for every place it moves.
   if ((output & platform::kDeviceCharacter) == 0) start_state.output_file = true;
-  start_state.input_console = is_console(0);
+  const bool input_console = is_console(0);
+  start_state.prompt_allowed = input_console && output_console;
 
   driver();
   end_program();
