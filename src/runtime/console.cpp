@@ -24,9 +24,9 @@ bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
 
 // The console's own mode keeps a monochrome display monochrome and a
 // 40-column display at 40 columns.
-std::uint8_t own_mode(const platform::VideoState& video) {
-  if (video.mode == 7) return 7;
-  return video.columns == 40 ? 1 : 3;
+std::uint8_t own_mode(std::uint8_t mode, std::uint8_t columns) {
+  if (mode == 7) return 7;
+  return columns == 40 ? 1 : 3;
 }
 
 // Bytes that a route gives a meaning of its own. On the screen: bell, tab,
@@ -113,39 +113,44 @@ bool is_console(std::uint16_t handle) {
          (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
 }
 
+// Each answer goes into the state as it comes (the cursor as the display
+// counts it, until the rules below place it): kept in locals, the answers
+// would wait across the later requests in stack words.
 void console_start() {
   const platform::VideoState video = platform::video_state();
-  const std::uint8_t rows = platform::video_rows();
-  const platform::CursorState cursor = platform::cursor_state(video.page);
-  const bool on_screen = is_console(1);
-  const bool mode_to_set = !mode_is_kept(video.mode, rows);
-  // After every request: the state's fields that the requests' answers set
-  // are stored once, not cleared first.
-  console = {};
-  console.on_screen = on_screen;
-  console.start_shape = cursor.shape;
-  // The stream, and a screen in the console's own mode, start in column 1.
-  console.row = 1;
-  console.column = 1;
-  console.mode_to_set = mode_to_set;
-  if (mode_to_set) {
-    console.mode = own_mode(video);
-    console.width = console.mode == 1 ? 40 : 80;
-    console.height = 25;
-    return;
-  }
   console.mode = video.mode;
   console.page = video.page;
   console.width = video.columns;
-  console.height = rows;
-  const int last_window_row = rows - 1;
-  console.scroll_to_do = cursor.row + 1 >= rows;
-  if (console.on_screen) {
-    console.row = static_cast<std::uint8_t>(cursor.row + 1 < last_window_row ? cursor.row + 1
-                                                                             : last_window_row);
-    console.column = static_cast<std::uint8_t>(cursor.column < video.columns ? cursor.column + 1
-                                                                             : video.columns);
+  console.height = platform::video_rows();
+  const platform::CursorState cursor = platform::cursor_state(console.page);
+  console.start_shape = cursor.shape;
+  console.row = cursor.row;
+  console.column = cursor.column;
+  console.on_screen = is_console(1);
+  console.had_output = false;
+  console.output_cut = false;
+  console.gathered = 0;
+  console.scroll_to_do = false;
+  console.mode_to_set = !mode_is_kept(console.mode, console.height);
+  if (console.mode_to_set) {
+    console.mode = own_mode(console.mode, console.width);
+    console.page = 0;
+    console.width = console.mode == 1 ? 40 : 80;
+    console.height = 25;
+  } else {
+    const int row = console.row + 1;
+    const int last_window_row = console.height - 1;
+    console.scroll_to_do = row >= console.height;
+    if (console.on_screen) {
+      console.row = static_cast<std::uint8_t>(row < last_window_row ? row : last_window_row);
+      console.column = static_cast<std::uint8_t>(console.column < console.width ? console.column + 1
+                                                                                : console.width);
+      return;
+    }
   }
+  // The stream, and a screen in the console's own mode, start in column 1.
+  console.row = 1;
+  console.column = 1;
 }
 
 void console_end() {

@@ -10,6 +10,7 @@ namespace runtime {
 
 constexpr std::uint8_t kTextAttribute = 0x07;
 
+// console_start sets every field.
 struct ConsoleState {
   bool on_screen;
   // Set at the first screen output; until then the screen is untouched.
