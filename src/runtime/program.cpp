@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t kFirstSupportedMinor = 10;  // of DOS 2
 
-
 // What start-up found, for the end. Start-up changes the break check and
 // the handlers before anything can end the run but the DOS version: an end
 // gives them back, or skips every step of the closing sequence.
