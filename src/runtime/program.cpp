@@ -11,13 +11,11 @@
 namespace runtime {
 namespace {
 
-constexpr std::uint8_t kFirstSupportedMinor = 10;  // of DOS 2
-
 // What start-up found, for the end. Start-up changes the break check and
 // the handlers before anything can end the run but the DOS version: an end
 // gives them back, or skips every step of the closing sequence.
 struct StartState {
-  platform::DosVersion version;
+  std::uint16_t dos_version;  // a version_number
   bool saved_break_check;
   // Standard input and output are both the console: an error report asks
   // for a key.
@@ -107,11 +105,11 @@ void closing_prompt() {
 // report, which DOS holds as well, is committed after it; an error there
 // has been reported already.
 [[gnu::noinline]] ExitCode commit_redirected_output(bool error_pending, ExitCode code) {
-  const std::uint8_t number = commit_output(start_state.version);
+  const std::uint8_t number = commit_output(start_state.dos_version);
   if (number == 0 || error_pending) return code;
   write_report(number, platform::code_segment(),
                platform::code_offset(__builtin_return_address(0)));
-  commit_output(start_state.version);
+  commit_output(start_state.dos_version);
   return kExitRuntimeError;
 }
 
@@ -201,11 +199,11 @@ void start_program(void (*driver)(), void (*reset)()) {
   // from the program segment prefix at every end.
   platform::set_vector(platform::kCtrlBreakVector,
                        platform::own_handler(platform::Handler::ctrl_break));
-  const platform::DosVersion version = platform::dos_version();
-  start_state.version = version;
-  if (version.major < 2) platform::terminate_without_code();
-  // Below 2.10; past major number 2 every minor number will do.
-  if (version.major == 2 && version.minor < kFirstSupportedMinor) {
+  const platform::DosVersion found = platform::dos_version();
+  const std::uint16_t version = version_number(found.major, found.minor);
+  start_state.dos_version = version;
+  if (version < version_number(2, 0)) platform::terminate_without_code();
+  if (version < version_number(2, 10)) {
     // Nothing has changed yet that the end would give back.
     closing_step = kBreakCheckRestored;
     startup_failure("Requires DOS 2.10 or later");

@@ -8,14 +8,13 @@
 
 section .text
 
-; std::uint16_t dos_get_version(): AL major, AH minor. The critical-error
-; handler reads the version as one word, major * 256 + minor.
+; std::uint16_t dos_get_version(): AH major, AL minor, the version as one
+; word, major * 256 + minor, as the critical-error handler reads it too.
 dos_get_version:
 	mov ax, 3000h
 	int 21h
 	xchg al, ah
 	mov [dos_version_number], ax
-	xchg al, ah
 	ret
 
 ; std::uint16_t dos_device_information(std::uint16_t handle): 0 when refused.

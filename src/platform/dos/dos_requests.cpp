@@ -8,7 +8,7 @@ namespace platform {
 
 [[gnu::always_inline]] DosVersion dos_version() {
   const std::uint16_t answer = dos_get_version();
-  return {low(answer), high(answer)};
+  return {high(answer), low(answer)};
 }
 
 [[gnu::always_inline]] std::uint16_t device_information(std::uint16_t handle) {

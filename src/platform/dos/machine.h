@@ -13,7 +13,7 @@ extern "C" {
 
 // ---- INT 21h ----
 
-std::uint16_t dos_get_version();                             // 30h: AL major, AH minor
+std::uint16_t dos_get_version();                             // 30h: AH major, AL minor
 std::uint16_t dos_device_information(std::uint16_t handle);  // 4400h: DX; 0 when refused
 bool dos_break_check();                                      // 3300h: DL not 0
 void dos_set_break_check(bool on);                           // 3301h
