@@ -218,12 +218,12 @@ void start_program(void (*driver)(), void (*reset)()) {
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
   const std::uint16_t output = platform::device_information(1);
-  const bool output_console = is_console_device(output);
   // Set, not stored: the flag starts false, and made a value the bit
   // would cost the 16-bit code a shift for every place it moves.
   if ((output & platform::kDeviceCharacter) == 0) start_state.output_file = true;
-  const bool input_console = is_console(0);
-  start_state.prompt_allowed = input_console && output_console;
+  // Standard output, then standard input, is the console.
+  start_state.prompt_allowed = is_console_device(output);
+  start_state.prompt_allowed &= is_console(0);
 
   driver();
   end_program();
