@@ -10,12 +10,14 @@ start:
 	; memory DOS gave ends at the segment in PSP word 2, and SP stands at
 	; that end when DOS had less than 64 KiB to give. Room for the text
 	; space is the runtime's to judge: it reports "Out of memory" itself.
+	; The data end is a paragraph end, and the reserve whole paragraphs.
+%if DOS_STACK_RESERVE % 16
+%error the stack reserve must be whole paragraphs
+%endif
 	mov bx, dos_memory_end + DOS_STACK_RESERVE
 	cmp sp, bx
 	jb stack_overflow
-	add bx, 15
-	rcr bx, 1                       ; the carry is bit 16 of the sum
-	mov cl, 3
+	mov cl, 4
 	shr bx, cl
 	mov ax, [DOS_PSP_MEMORY_TOP]
 	mov dx, cs
@@ -25,8 +27,7 @@ start:
 	jb stack_overflow
 
 	mov di, dos_bss_start
-	mov cx, dos_memory_end
-	sub cx, di
+	mov cx, dos_memory_end - dos_bss_start
 	xor al, al
 	rep stosb
 	mov [dos_stack_top], sp
