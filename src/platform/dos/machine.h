@@ -44,9 +44,11 @@ bool video_ega_present();                             // 12h/10h: BL changed
 std::uint32_t video_cursor_state(std::uint8_t page);  // 03h: CX in the high word, DX in the low
 void video_set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column);  // 02h
 void video_set_cursor_shape(std::uint16_t shape);                                          // 01h
-void video_scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom,
-                     std::uint8_t right_column, std::uint8_t attribute);  // 06h
-void video_bell();                                                        // 0Eh with 07h
+// 06h: the block's corners as the BIOS takes them, row in the high byte and
+// column in the low one.
+void video_scroll_up(std::uint8_t lines, std::uint16_t bottom_right, std::uint16_t top_left,
+                     std::uint8_t attribute);
+void video_bell();  // 0Eh with 07h
 
 // The display memory that display_draw_text writes, chosen by the mode.
 void display_select(std::uint8_t mode);

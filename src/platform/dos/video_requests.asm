@@ -99,16 +99,11 @@ video_set_cursor_shape:
 	mov ax, 0100h
 	jmp video_bios
 
-; void video_scroll_up(std::uint8_t lines, std::uint8_t top,
-; std::uint8_t bottom, std::uint8_t right_column, std::uint8_t attribute):
-; from column 0; the attribute is the stack argument.
+; void video_scroll_up(std::uint8_t lines, std::uint16_t bottom_right,
+; std::uint16_t top_left, std::uint8_t attribute): the corners in DX and CX
+; as they come.
 video_scroll_up:
-	mov dh, cl
-	mov ch, dl
-	mov cl, 0
-	mov dl, [msp430_r15]
-	mov bx, sp
-	mov bh, [bx+2]
+	mov bh, [msp430_r15]
 	mov ah, 06h
 	jmp video_bios
 

@@ -43,7 +43,7 @@ namespace platform {
 
 [[gnu::always_inline]] void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom,
                                       std::uint8_t right_column, std::uint8_t attribute) {
-  video_scroll_up(lines, top, bottom, right_column, attribute);
+  video_scroll_up(lines, word_of(bottom, right_column), word_of(top, 0), attribute);
 }
 
 [[gnu::always_inline]] void bell() {
