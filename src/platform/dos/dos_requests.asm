@@ -125,14 +125,10 @@ dos_get_time:
 	mov dx, cx
 	ret
 
-; std::uint8_t dos_set_time(std::uint8_t hours, std::uint8_t minutes,
-; std::uint8_t seconds, std::uint8_t hundredths): AL, 0 when DOS took the
-; time.
+; std::uint8_t dos_set_time(std::uint16_t hours_minutes,
+; std::uint16_t seconds_hundredths): AL, 0 when DOS took the time.
 dos_set_time:
-	mov dh, cl
-	mov cl, dl
-	mov ch, al
-	mov dl, [msp430_r15]
+	mov cx, ax
 	mov ax, 2D00h
 	int 21h
 	mov ah, 0

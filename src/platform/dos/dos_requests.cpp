@@ -64,7 +64,8 @@ namespace platform {
 }
 
 [[gnu::always_inline]] bool set_time(const DosTime& time) {
-  return dos_set_time(time.hours, time.minutes, time.seconds, time.hundredths) == 0;
+  return dos_set_time(word_of(time.hours, time.minutes), word_of(time.seconds, time.hundredths)) ==
+         0;
 }
 
 [[gnu::always_inline]] FarPointer get_vector(std::uint8_t number) {

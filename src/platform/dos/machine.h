@@ -27,9 +27,10 @@ void dos_close_handle(std::uint16_t handle);               // 3Eh
 std::uint32_t dos_get_date();  // 2Ah: CX in the high word, DX in the low
 std::uint8_t dos_set_date(std::uint16_t year, std::uint8_t month, std::uint8_t day);  // 2Bh: AL
 std::uint32_t dos_get_time();  // 2Ch: CX in the high word, DX in the low
-std::uint8_t dos_set_time(std::uint8_t hours, std::uint8_t minutes, std::uint8_t seconds,
-                          std::uint8_t hundredths);  // 2Dh: AL
-std::uint32_t dos_get_vector(std::uint8_t number);   // 35h: ES:BX
+// 2Dh: AL. The hours and minutes as CX takes them, the seconds and
+// hundredths as DX does, each pair high byte first.
+std::uint8_t dos_set_time(std::uint16_t hours_minutes, std::uint16_t seconds_hundredths);
+std::uint32_t dos_get_vector(std::uint8_t number);  // 35h: ES:BX
 void dos_set_vector(std::uint8_t number, std::uint16_t offset, std::uint16_t segment);  // 25h
 [[noreturn]] void dos_terminate(std::uint8_t exit_code);                                // 4Ch
 [[noreturn]] void dos_terminate_without_code();                                         // INT 20h
