@@ -46,10 +46,9 @@ port_write_indexed:
 	ret
 
 ; std::uint8_t psp_byte_at(std::uint8_t offset): DS is the program segment
-; prefix's segment in a .COM program.
+; prefix's segment in a .COM program; the offset comes zero-extended.
 psp_byte_at:
-	mov bl, al
-	mov bh, 0
+	xchg ax, bx
 	mov al, [bx]
 	mov ah, 0
 	ret
