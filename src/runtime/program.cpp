@@ -50,6 +50,12 @@ constexpr int kReplacedCount = sizeof kReplacedVectors;
 platform::FarPointer previous_handlers[kReplacedCount];
 
 StartState start_state;
+// What the end that is under way reports: kept here, not in the closing
+// sequence's locals, which would wait in stack words across its requests.
+struct Ending {
+  bool error_pending;
+  ExitCode code;
+} ending;
 ClosingStep closing_step = kRunning;
 void (*end_action)() = nullptr;
 void (*program_reset)() = nullptr;
@@ -104,13 +110,13 @@ void closing_prompt() {
 // the output meets such an error while the handlers are in place. Its
 // report, which DOS holds as well, is committed after it; an error there
 // has been reported already.
-[[gnu::noinline]] ExitCode commit_redirected_output(bool error_pending, ExitCode code) {
+[[gnu::noinline]] void commit_redirected_output() {
   const std::uint8_t number = commit_output(start_state.dos_version);
-  if (number == 0 || error_pending) return code;
+  if (number == 0 || ending.error_pending) return;
   write_report(number, platform::code_segment(),
                platform::code_offset(__builtin_return_address(0)));
   commit_output(start_state.dos_version);
-  return kExitRuntimeError;
+  ending.code = kExitRuntimeError;
 }
 
 // The one reset of the program's state, the runtime's and the program's own
@@ -155,6 +161,7 @@ void write_direct(const char* text) {
 }
 
 void close_program(bool error_pending, ExitCode code) {
+  ending = {error_pending, code};
   // Before the closing sequence begins, so that a critical error on the
   // line that redirected output holds still ends the run with its report.
   console_flush();
@@ -163,13 +170,11 @@ void close_program(bool error_pending, ExitCode code) {
     end_action = nullptr;
     action();
   }
-  if (enter_step(kPrompt) && error_pending && start_state.prompt_allowed) {
+  if (enter_step(kPrompt) && ending.error_pending && start_state.prompt_allowed) {
     closing_prompt();
   }
   if (enter_step(kConsoleEnd)) console_end();
-  if (enter_step(kOutputCommitted) && start_state.output_file) {
-    code = commit_redirected_output(error_pending, code);
-  }
+  if (enter_step(kOutputCommitted) && start_state.output_file) commit_redirected_output();
   // The handlers go back before the break check: with the check on again, a
   // typed-ahead Ctrl-C could end the program at the next DOS call and leave
   // the vectors pointing into freed memory.
@@ -179,11 +184,12 @@ void close_program(bool error_pending, ExitCode code) {
   }
   // Cut output is a failure of its own that a batch file can tell, unless a
   // run-time error report ended the run.
-  if (console_output_cut() && (code == kExitDone || code == kExitCheckFailed)) {
-    code = kExitOutputCut;
+  if (console_output_cut() && (ending.code == kExitDone || ending.code == kExitCheckFailed)) {
+    ending.code = kExitOutputCut;
   }
+  const ExitCode exit_code = ending.code;
   reset_state();
-  platform::terminate(code);
+  platform::terminate(exit_code);
 }
 
 void end_program(ExitCode code) {
