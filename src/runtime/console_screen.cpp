@@ -28,13 +28,14 @@ void draw_run(const std::uint8_t* bytes, int count) {
   console.column = static_cast<std::uint8_t>(console.column + count);
 }
 
-// Blanks up to the next stop, every 8 columns, but not past the right edge.
+// Blanks up to the next stop, every 8 columns, but not past the right edge:
+// within the line, so screen_write draws them without a wrap.
 void tab() {
   static constexpr std::uint8_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   wrap_if_full();
   const int to_stop = 8 - ((console.column - 1) & 7);
   const int room = room_on_line();
-  draw_run(kBlanks, to_stop < room ? to_stop : room);
+  screen_write(kBlanks, to_stop < room ? to_stop : room);
 }
 
 }  // namespace
@@ -47,7 +48,9 @@ void screen_begin_output() {
   console.had_output = true;
 }
 
-void screen_write(const std::uint8_t* bytes, int count) {
+// Out of line, so that its loop takes no registers of write_item's, and
+// draw_run, which only it calls, goes into it.
+[[gnu::noinline]] void screen_write(const std::uint8_t* bytes, int count) {
   while (count > 0) {
     wrap_if_full();
     const int room = room_on_line();
