@@ -61,7 +61,8 @@ void screen_begin_output() {
   }
 }
 
-void screen_control(std::uint8_t code) {
+// Out of line as well: write_item's loop keeps its registers.
+[[gnu::noinline]] void screen_control(std::uint8_t code) {
   switch (code) {
     case 0x07:
       platform::bell();
