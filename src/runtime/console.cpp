@@ -73,9 +73,14 @@ void write_text(const TextView& text, const void* caller) {
     const std::uint8_t* const run = next;
     const std::uint8_t controls = console.on_screen ? kOnScreen : kOnStream;
     while (next < end && !is_control(*next, controls)) ++next;
-    const int count = static_cast<int>(next - run);
-    if (count != 0 && console.on_screen) screen_write(run, count);
-    if (count != 0 && !console.on_screen) stream_write(run, count, caller);
+    if (next != run) {
+      const int count = static_cast<int>(next - run);
+      if (console.on_screen) {
+        screen_write(run, count);
+      } else {
+        stream_write(run, count, caller);
+      }
+    }
     if (next == end) break;
     if (console.on_screen) {
       screen_control(*next);
