@@ -38,8 +38,9 @@ constexpr std::uint32_t kStreamControls = 0x00002400;
 
 // The two masks as one table by byte, so that testing a byte takes no
 // 32-bit shift, which a 16-bit processor does bit by bit.
-constexpr std::uint8_t kOnScreen = 1;
-constexpr std::uint8_t kOnStream = 2;
+constexpr std::uint8_t kOnStream = 1;
+// One more, so that kOnStream plus the on-screen flag is the route's bit.
+constexpr std::uint8_t kOnScreen = kOnStream + 1;
 struct ControlTable {
   std::uint8_t routes[0x20];
 };
@@ -71,7 +72,7 @@ void write_text(const TextView& text, const void* caller) {
   const std::uint8_t* const end = next + text.length;
   while (next < end) {
     const std::uint8_t* const run = next;
-    const std::uint8_t controls = console.on_screen ? kOnScreen : kOnStream;
+    const auto controls = static_cast<std::uint8_t>(kOnStream + console.on_screen);
     while (next < end && !is_control(*next, controls)) ++next;
     if (next != run) {
       const int count = static_cast<int>(next - run);
