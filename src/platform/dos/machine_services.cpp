@@ -23,9 +23,12 @@ namespace platform {
 void (*const kHandlerEntries[])() = {dos_divide_fault_handler, dos_overflow_handler,
                                      dos_critical_error_handler, dos_ctrl_break_handler};
 
+// The segment first: the entry is then read after the call, not kept
+// across it.
 FarPointer own_handler(Handler handler) {
+  const std::uint16_t segment = code_segment();
   void (*entry)() = kHandlerEntries[static_cast<std::uint8_t>(handler)];
-  return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(entry)), code_segment()};
+  return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(entry)), segment};
 }
 
 // DOS calls the handler only inside a request, and never while this runs.
