@@ -13,9 +13,8 @@
   runtime::start_program(app::program_driver, nullptr);
 }
 
-[[gnu::used]] void quorvane_fault(std::uint8_t number, std::uint16_t segment,
-                                  std::uint16_t offset) {
-  runtime::raise_error(number, segment, offset);
+[[gnu::used]] void quorvane_fault(std::uint8_t number, std::uint16_t offset) {
+  runtime::raise_error(number, offset);
 }
 
 namespace app {

@@ -10,8 +10,8 @@ extern "C" {
 [[noreturn]] void quorvane_start();
 
 // From the DOS fault handlers: a divide fault (number 11) or an overflow
-// trap (6) at segment:offset in the program's code.
-[[noreturn]] void quorvane_fault(std::uint8_t number, std::uint16_t segment, std::uint16_t offset);
+// trap (6) at `offset` in the program's code.
+[[noreturn]] void quorvane_fault(std::uint8_t number, std::uint16_t offset);
 }
 
 namespace app {

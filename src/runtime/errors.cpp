@@ -77,26 +77,26 @@ std::uint8_t critical_error_number(bool on_disk, std::uint8_t code) {
   return code < sizeof kNumbers ? kNumbers[code] : kDeviceIoError;
 }
 
-void raise_error(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
+void raise_error(std::uint8_t number, std::uint16_t offset) {
   // A device that keeps failing while the report is written must not start
   // a second report: the end that is under way finishes.
   if (closing()) close_program(true, kExitRuntimeError);
-  write_report(number, segment, offset);
+  write_report(number, offset);
   close_program(true, kExitRuntimeError);
 }
 
-void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
+void write_report(std::uint8_t number, std::uint16_t offset) {
   write_direct("\r\n");
   write_direct(error_message(number));
   write_direct(" in module KELDOR   at address ");
-  write_word(segment);
+  write_word(platform::code_segment());
   write_direct(":");
   write_word(offset);
   write_direct("\r\n");
 }
 
 void raise_error_from(std::uint8_t number, const void* caller) {
-  raise_error(number, platform::code_segment(), platform::code_offset(caller));
+  raise_error(number, platform::code_offset(caller));
 }
 
 void check_critical_error(const void* caller) {

@@ -23,15 +23,15 @@ enum ErrorNumber : std::uint8_t {
 };
 
 // The location in a report, segment:offset, identifies the call in the
-// program whose service failed: its code segment and the offset just after
-// the call.
+// program whose service failed: the program's code segment and `offset`,
+// the offset just after the call.
 
 // Prints the report for `number` at the location and ends the program
 // through the closing sequence with the error pending.
-[[noreturn]] void raise_error(std::uint8_t number, std::uint16_t segment, std::uint16_t offset);
+[[noreturn]] void raise_error(std::uint8_t number, std::uint16_t offset);
 
 // The report alone, for an error that the closing sequence meets.
-void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offset);
+void write_report(std::uint8_t number, std::uint16_t offset);
 
 // The same as raise_error, at the call that will return to `caller`;
 // services pass __builtin_return_address(0) so the report names their

@@ -113,8 +113,7 @@ void closing_prompt() {
 [[gnu::noinline]] void commit_redirected_output() {
   const std::uint8_t number = commit_output(start_state.dos_version);
   if (number == 0 || ending.error_pending) return;
-  write_report(number, platform::code_segment(),
-               platform::code_offset(__builtin_return_address(0)));
+  write_report(number, platform::code_offset(__builtin_return_address(0)));
   commit_output(start_state.dos_version);
   ending.code = kExitRuntimeError;
 }

@@ -36,16 +36,14 @@ dos_overflow_handler:
 
 ; The fault came from the program's own code, so SS:SP is its stack and CS
 ; its code segment; the report never returns here, so the rest of the
-; interrupt frame (CS, FLAGS) is dropped. quorvane_fault takes the number,
-; the segment and the offset.
+; interrupt frame (CS, FLAGS) is dropped. quorvane_fault takes the number
+; and the offset.
 report_fault:
 	pop bx
 	pop bx
-	mov cx, dx
 	mov bx, cs
 	mov ds, bx
 	mov es, bx
-	mov dx, bx
 	cld
 	sti
 	mov ah, 0
