@@ -3,6 +3,7 @@
 // in one write request at its line end, since each request costs DOS a
 // round of its own work.
 #include "platform/platform.h"
+#include "runtime/closing.h"
 #include "runtime/console.h"
 #include "runtime/console_state.h"
 #include "runtime/errors.h"
@@ -21,13 +22,15 @@ std::uint8_t gathered_bytes[kGatheredSize];
 const void* gathered_caller;
 
 // A short or refused write does not stop the output, but the end reports
-// it; a critical error that DOS met on the way is a run-time error. The
-// bytes count as written first, so that the report finds none to write.
+// it; a critical error that DOS met on the way is a run-time error, unless
+// the end is under way already. The bytes count as written first, so that
+// the report finds none to write.
 void write_gathered() {
   const std::uint16_t asked = console.gathered;
   console.gathered = 0;
   if (platform::write_standard_output(gathered_bytes, asked) < asked) console.output_cut = true;
-  check_critical_error(gathered_caller);
+  const std::uint8_t number = take_critical_error_number();
+  if (number != 0 && !closing()) raise_error_from(number, gathered_caller);
 }
 
 void gather(const std::uint8_t* bytes, int count, const void* caller) {

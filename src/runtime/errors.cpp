@@ -99,11 +99,6 @@ void raise_error_from(std::uint8_t number, const void* caller) {
   raise_error(number, platform::code_offset(caller));
 }
 
-void check_critical_error(const void* caller) {
-  const std::uint8_t number = take_critical_error_number();
-  if (number != 0 && !closing()) raise_error_from(number, caller);
-}
-
 std::uint8_t take_critical_error_number() {
   const platform::CriticalError error = platform::take_critical_error();
   return error.pending ? critical_error_number(error.on_disk, error.code) : 0;

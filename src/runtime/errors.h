@@ -38,12 +38,8 @@ void write_report(std::uint8_t number, std::uint16_t offset);
 // caller.
 [[noreturn]] void raise_error_from(std::uint8_t number, const void* caller);
 
-// After a DOS request that may have met a critical error: when the handler
-// recorded one, reports it as the matching device or disk error.
-void check_critical_error(const void* caller);
-
-// Takes what the critical-error handler recorded: the matching device or
-// disk error number, 0 when it recorded nothing.
+// Takes what the critical-error handler recorded after a DOS request: the
+// matching device or disk error number, 0 when it recorded nothing.
 std::uint8_t take_critical_error_number();
 
 // The report's message for a number; "Unprintable error" for one not known.
