@@ -60,17 +60,21 @@ ANSWER_IGNORE equ 0
 ANSWER_FAIL equ 3
 FIRST_DOS_WITH_FAIL equ 030Ah
 
+; The pending flag and the disk flag are one word, stored at once.
+%if DOS_CRITICAL_ON_DISK != DOS_CRITICAL_PENDING + 1
+%error the critical-error record's disk flag must follow its pending flag
+%endif
+
 dos_critical_error_handler:
 	push bx
-	mov bx, di
-	mov [cs:dos_critical_error_record + DOS_CRITICAL_CODE], bl
-	mov byte [cs:dos_critical_error_record + DOS_CRITICAL_PENDING], 1
-	mov bl, 1
+	mov bx, 0101h                   ; pending, on a disk
 	test ah, CRITICAL_CHARACTER_DEVICE
 	jz .disk
-	mov bl, 0
+	mov bh, 0
 .disk:
-	mov [cs:dos_critical_error_record + DOS_CRITICAL_ON_DISK], bl
+	mov [cs:dos_critical_error_record + DOS_CRITICAL_PENDING], bx
+	mov bx, di
+	mov [cs:dos_critical_error_record + DOS_CRITICAL_CODE], bl
 	mov al, ANSWER_IGNORE
 	cmp word [cs:dos_version_number], FIRST_DOS_WITH_FAIL
 	jb .answer
