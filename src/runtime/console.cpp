@@ -8,7 +8,10 @@
 
 namespace runtime {
 
-ConsoleState console = {};
+// [[gnu::used]] keeps it one record through the DOS build's optimiser,
+// which would split it into a variable for each field, so that fields
+// stored together go as one word.
+[[gnu::used]] ConsoleState console = {};
 
 namespace {
 
@@ -125,13 +128,13 @@ bool is_console(std::uint16_t handle) {
 void console_start() {
   const platform::VideoState video = platform::video_state();
   console.mode = video.mode;
-  console.page = video.page;
   console.width = video.columns;
+  console.page = video.page;
   console.height = platform::video_rows();
   const platform::CursorState cursor = platform::cursor_state(console.page);
   console.start_shape = cursor.shape;
-  console.row = cursor.row;
   console.column = cursor.column;
+  console.row = cursor.row;
   console.on_screen = is_console(1);
   console.had_output = false;
   console.output_cut = false;

@@ -10,25 +10,26 @@ namespace runtime {
 
 constexpr std::uint8_t kTextAttribute = 0x07;
 
-// console_start sets every field.
+// console_start sets every field. The order lets fields that are set
+// together, or from one answer of the display, be stored as one word.
 struct ConsoleState {
   bool on_screen;
-  // Set at the first screen output; until then the screen is untouched.
-  bool had_output;
   // The display's mode is not one the console keeps: it sets its own.
   bool mode_to_set;
+  // Set at the first screen output; until then the screen is untouched.
+  bool had_output;
   // The cursor was found on the row under the window.
   bool scroll_to_do;
   std::uint8_t mode;
-  std::uint8_t page;
   std::uint8_t width;
+  std::uint8_t page;
   std::uint8_t height;
-  // Screen cursor row, 1-based.
-  std::uint8_t row;
   // Characters on the current line plus one. On the screen the cursor
   // column, width + 1 when the line is full; on the stream the next byte's
   // column, held at width + 2 once the line has run past the width.
   std::uint8_t column;
+  // Screen cursor row, 1-based.
+  std::uint8_t row;
   std::uint16_t start_shape;
   // The stream route lost bytes: DOS wrote fewer than asked, or none.
   bool output_cut;
