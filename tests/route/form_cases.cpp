@@ -222,9 +222,9 @@ FormCase transfer_case(std::mt19937& random, const std::string& name, const Form
   const std::string target = call ? name + "_callee" : ".L" + name + "_target";
   const std::string table = name + "_table";
   result.data = table + ":\n\t.short\t" + target + "\n";
-  // Not r11-r13, which the callee changes.
-  static constexpr int kHolders[] = {4, 5, 6, 7, 8, 9, 10, 14, 15};
-  const int holder = kHolders[random() % 9];
+  // Not r12 or r13, in which the callee returns.
+  static constexpr int kHolders[] = {4, 5, 6, 7, 8, 9, 10, 11, 14, 15};
+  const int holder = kHolders[random() % 10];
   std::string operand;
   switch (source_class) {
     case msp430_to_8086::kImmediateOperand:
@@ -255,8 +255,9 @@ FormCase transfer_case(std::mt19937& random, const std::string& name, const Form
   }
   builder.line("mov\t#0, " + reg(holder));
   if (call) {
-    // The callee changes a register of its own and one of the caller's.
-    result.routines = target + ":\n\txor\tr13, r12\n\tmov\tr12, r11\n\tret\n";
+    // The callee returns a value in r12 and r13, as the calling convention
+    // has it (r11, a scratch register, carries nothing back).
+    result.routines = target + ":\n\txor\tr13, r12\n\tmov\tr12, r13\n\tinc\tr13\n\tret\n";
   }
   return result;
 }
@@ -552,6 +553,22 @@ std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases) {
   return framed;
 }
 
+std::vector<FormCase> without_stack(const std::vector<FormCase>& cases) {
+  static constexpr const char* kNamesStack[] = {"push", "pop",  "call", "br\t",
+                                                "r1,",  "r1\n", "(r1)", "@r1"};
+  std::vector<FormCase> plain;
+  for (const FormCase& form_case : cases) {
+    const bool names_stack = std::any_of(
+        std::begin(kNamesStack), std::end(kNamesStack),
+        [&](const char* text) { return form_case.body.find(text) != std::string::npos; });
+    if (names_stack) continue;
+    plain.push_back(form_case);
+    plain.back().name += "_without_stack";
+    plain.back().names_no_stack = true;
+  }
+  return plain;
+}
+
 // A slot frame's locals: room for every stack word that a body names or
 // takes the address of, and none where it names SP nowhere, as a function
 // without a frame has.
@@ -573,7 +590,7 @@ std::string cases_source(const std::vector<FormCase>& cases) {
       if (slot_frame_locals(form_case) != 0)
         text += "\tsub\t#" + std::to_string(slot_frame_locals(form_case)) + ", r1\n";
     }
-    text += "\tmov\tr1, &" + hex(kSavedStackPointer) + "\n";
+    if (!form_case.names_no_stack) text += "\tmov\tr1, &" + hex(kSavedStackPointer) + "\n";
     for (int number = kFirstRegister; number <= kLastRegister; ++number)
       text +=
           "\tmov\t&" + hex(kInputBlock + 2 * (number - kFirstRegister)) + ", " + reg(number) + "\n";
@@ -581,8 +598,10 @@ std::string cases_source(const std::vector<FormCase>& cases) {
     for (int number = kFirstRegister; number <= kLastRegister; ++number)
       text += "\tmov\t" + reg(number) + ", &" + hex(kOutputBlock + 2 * (number - kFirstRegister)) +
               "\n";
-    text += "\tmov\tr1, &" + hex(kOutputBlock + 24) + "\n";
-    if (form_case.in_slot_frame) {
+    if (!form_case.names_no_stack) text += "\tmov\tr1, &" + hex(kOutputBlock + 24) + "\n";
+    if (form_case.names_no_stack) {
+      // SP stands where the call left it.
+    } else if (form_case.in_slot_frame) {
       if (slot_frame_locals(form_case) != 0)
         text += "\tadd\t#" + std::to_string(slot_frame_locals(form_case)) + ", r1\n";
       for (int number = 10; number >= 4; --number) text += "\tpop\t" + reg(number) + "\n";

@@ -43,6 +43,9 @@ struct FormCase {
   // and lowering SP for a frame where the body names stack words, and
   // closes with the pops; the body keeps SP where it found it.
   bool in_slot_frame = false;
+  // The routine names SP nowhere: the body leaves SP alone and names it
+  // nowhere, and the routine neither keeps nor stores it.
+  bool names_no_stack = false;
 };
 
 // Cases for every row, size and operand mode of the table, each with the
@@ -62,6 +65,10 @@ std::vector<FormCase> stack_address_cases(std::mt19937& random);
 
 // The cases whose bodies leave SP alone, again, each in a slot frame.
 std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases);
+
+// The cases whose bodies name SP nowhere, again, in routines that name it
+// nowhere either.
+std::vector<FormCase> without_stack(const std::vector<FormCase>& cases);
 
 // The whole MSP430 source of the cases: each routine with its loads and
 // stores, then the tables they name.

@@ -237,7 +237,8 @@ void run_batch(const std::vector<FormCase>& batch, const std::string& name, std:
       on_8086.emplace_back(runner.memory().begin() + region.address,
                            runner.memory().begin() + region.address + region.length);
     std::vector<Bytes> on_msp430 = outcomes[k].reads;
-    const std::uint16_t stack_pointer = stack_pointer_after(on_msp430);
+    const std::uint16_t stack_pointer =
+        form_case.names_no_stack ? kReturnSlot : stack_pointer_after(on_msp430);
     mask_dead_stack(on_8086, stack_pointer, form_case.in_slot_frame);
     mask_dead_stack(on_msp430, stack_pointer, form_case.in_slot_frame);
     const std::string lost =
@@ -388,6 +389,25 @@ TEST(FormsOnTheMsp430, RegistersInTheirStackSlotsAgree) {
   }
   EXPECT_GT(in_slots, static_cast<int>(framed.size()) / 2) << refusals_text(refusals);
   run_and_report(taken, all.size(), refusals, "slots", 0x511);
+}
+
+// The rows and random sequences again in routines that name SP nowhere,
+// where the translator gives r11 BP, which nothing else needs there.
+TEST(FormsOnTheMsp430, RoutinesThatNameNoStackAgree) {
+  std::mt19937 random(0x5B);
+  std::vector<FormCase> cases = route::form_cases(random);
+  const std::vector<FormCase> sequences = route::random_sequences(random, 300);
+  cases.insert(cases.end(), sequences.begin(), sequences.end());
+  const std::vector<FormCase> plain = route::without_stack(cases);
+  std::map<std::string, int> refusals;
+  const std::vector<FormCase> taken = taken_cases(plain, refusals);
+  int r11_in_bp = 0;
+  for (const FormCase& form_case : taken) {
+    std::istringstream input(route::cases_source({form_case}));
+    if (msp430_to_8086::translate(input).find("msp430_r11]") == std::string::npos) ++r11_in_bp;
+  }
+  EXPECT_GT(r11_in_bp, static_cast<int>(taken.size()) / 2) << refusals_text(refusals);
+  run_and_report(taken, plain.size(), refusals, "without_stack", 0x5C);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ Operand86 home_of(int reg, const RegisterMap& map, int depth, int line) {
   if (reg == kStackPointer) return register_operand(Reg::kSp);
   for (const Mapping& mapping : kArgumentRegisters)
     if (mapping.reg == reg) return register_operand(mapping.home);
+  if (reg == 11 && map.r11_in_bp) return register_operand(Reg::kBp);
   if (reg == map.in_si) return register_operand(Reg::kSi);
   if (reg == map.in_di) return register_operand(Reg::kDi);
   if (is_callee_saved(reg) && map.slot[static_cast<std::size_t>(reg)] >= 0) {

@@ -11,6 +11,10 @@
 // MSP430 register: BX is the scratch register (a base and a byte register),
 // BP a copy of SP for stack operands, or a second base.
 //
+// A function that needs BP for nothing else keeps r11 there: r11 is the
+// MSP430 calling convention's scratch register, which no call carries a
+// value in or out through.
+//
 // So the calling convention is: arguments in r12-r15 are AX, DX, CX and the
 // word msp430_r15; a 32-bit result in r12:r13 is DX:AX; a called function
 // keeps SI, DI and the words of r4-r10, and may change AX, BX, CX, DX, BP,
@@ -37,6 +41,9 @@ constexpr int kConstantGenerator = 3;
 struct RegisterMap {
   int in_si = 10;
   int in_di = 9;
+  // r11 in BP, in a function that needs BP for nothing else: both are
+  // changed by every call, so neither is kept across one.
+  bool r11_in_bp = false;
   std::array<int, 11> slot = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 

@@ -214,6 +214,23 @@ void directive(Output& output, const Statement& statement) {
   }
 }
 
+// r11 can take BP in a function that names r11 and never SP: no stack
+// operand, push, pop or SP value needs BP as SP's copy there.
+bool takes_r11_in_bp(const std::vector<Statement>& function) {
+  bool names_r11 = false;
+  for (const Statement& statement : function) {
+    if (statement.kind != StatementKind::kInstruction) continue;
+    if (statement.name == "push" || statement.name == "pop") return false;
+    for (const Operand& operand : statement.operands) {
+      const bool named = operand.mode != Mode::kImmediate && operand.mode != Mode::kAbsolute &&
+                         operand.mode != Mode::kLabel;
+      if (named && operand.reg == kStackPointer) return false;
+      if (named && operand.reg == 11) names_r11 = true;
+    }
+  }
+  return names_r11;
+}
+
 // The statements from the function entry at `entry` to the next one.
 std::vector<Statement> function_at(const std::vector<Statement>& statements, std::size_t entry) {
   std::size_t end = entry + 1;
@@ -239,6 +256,7 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
   Output at_entry;
   std::size_t entry = statements.size();
   bool slots_refused = false;
+  bool bp_refused = false;
   std::map<std::string, int> bp_assumed;
   StackFrame frame;
   for (std::size_t i = 0;; ++i) {
@@ -265,6 +283,8 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
             RegisterMap& registers = output.code.registers;
             registers = choose_registers(function);
             if (!again) slots_refused = false;
+            if (!again) bp_refused = false;
+            registers.r11_in_bp = !bp_refused && takes_r11_in_bp(function);
             const std::vector<unsigned> function_live(
                 live.begin() + static_cast<long>(i),
                 live.begin() + static_cast<long>(i + function.size()));
@@ -308,8 +328,14 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
     } catch (const TranslationError&) {
       const bool had_slots = std::any_of(frame.slot.begin(), frame.slot.end(),
                                          [](int slot) { return slot != kNoSlot; });
-      if (slots_refused || !had_slots || entry == statements.size()) throw;
-      slots_refused = true;
+      const bool had_r11_in_bp = output.code.registers.r11_in_bp;
+      if ((slots_refused || !had_slots) && !had_r11_in_bp) throw;
+      if (entry == statements.size()) throw;
+      if (had_r11_in_bp) {
+        bp_refused = true;
+      } else {
+        slots_refused = true;
+      }
       output = at_entry;
       i = entry - 1;
     }

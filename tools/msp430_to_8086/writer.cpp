@@ -86,12 +86,13 @@ bool Writer::doubles() const {
 }
 
 Operand86 Writer::take_home(int reg) {
-  if (!occupies(home(reg), Reg::kBp)) return home(reg);
+  if (!is_memory(home(reg)) || !occupies(home(reg), Reg::kBp)) return home(reg);
   stack_base();
   return home(reg);
 }
 
 Reg Writer::stack_base() {
+  if (code_.registers.r11_in_bp) refuse("BP holds r11");
   if (bp_base_) refuse("two operands need BP");
   if (!code_.bp_valid) {
     emit("mov bp, sp");
@@ -108,7 +109,7 @@ Reg Writer::scratch_base(const Operand86& value) {
     emit("mov", register_operand(Reg::kBx), value);
     return Reg::kBx;
   }
-  if (!bp_stack_ && !bp_base_) {
+  if (!bp_stack_ && !bp_base_ && !code_.registers.r11_in_bp) {
     bp_base_ = true;
     bp_lost(code_);
     emit("mov", register_operand(Reg::kBp), value);
@@ -368,6 +369,7 @@ void Writer::binary_on_byteless(const std::string& op, bool writes, bool keeps_f
     return;
   }
   if (is_memory(from)) from = into_scratch(from);
+  if (code_.registers.r11_in_bp) refuse("BP holds r11");
   emit("push", reg);
   emit("mov bp, sp");
   bp_lost(code_);
