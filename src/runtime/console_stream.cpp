@@ -52,11 +52,13 @@ void console_flush() {
   if (console.gathered != 0) write_gathered();
 }
 
+// The column first, so the count is not kept across the gathering: a write
+// that fails there ends the run, and nothing reads the column again.
 void stream_write(const std::uint8_t* bytes, int count, const void* caller) {
-  gather(bytes, count, caller);
   const int column = console.column + count;
   const int past_width = console.width + 2;
   console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
+  gather(bytes, count, caller);
 }
 
 void stream_line_end(const void* caller) {
