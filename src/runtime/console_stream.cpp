@@ -37,10 +37,11 @@ void gather(const std::uint8_t* bytes, int count, const void* caller) {
   gathered_caller = caller;
   while (count > 0) {
     if (console.gathered == kGatheredSize) write_gathered();
+    std::uint8_t* const to = gathered_bytes + console.gathered;
     const int room = kGatheredSize - console.gathered;
     const int part = count < room ? count : room;
-    __builtin_memcpy(gathered_bytes + console.gathered, bytes, static_cast<unsigned>(part));
     console.gathered = static_cast<std::uint8_t>(console.gathered + part);
+    __builtin_memcpy(to, bytes, static_cast<unsigned>(part));
     bytes += part;
     count -= part;
   }
