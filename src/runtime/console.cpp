@@ -149,7 +149,7 @@ void console_start() {
   } else {
     const int row = console.row + 1;
     const int last_window_row = console.height - 1;
-    console.scroll_to_do = row >= console.height;
+    if (row >= console.height) console.scroll_to_do = true;
     if (console.on_screen) {
       console.row = static_cast<std::uint8_t>(row < last_window_row ? row : last_window_row);
       console.column = static_cast<std::uint8_t>(console.column < console.width ? console.column + 1
