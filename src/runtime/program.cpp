@@ -97,7 +97,10 @@ void pause() {
   }
 }
 
+// Only for an error report, and only when a person at the console can
+// answer it.
 void closing_prompt() {
+  if (!ending.error_pending || !start_state.prompt_allowed) return;
   write_direct("\r\nHit any key to return to system");
   pause();
   platform::flush_and_read_key();
@@ -169,9 +172,7 @@ void close_program(bool error_pending, ExitCode code) {
     end_action = nullptr;
     action();
   }
-  if (enter_step(kPrompt) && ending.error_pending && start_state.prompt_allowed) {
-    closing_prompt();
-  }
+  if (enter_step(kPrompt)) closing_prompt();
   if (enter_step(kConsoleEnd)) console_end();
   if (enter_step(kOutputCommitted) && start_state.output_file) commit_redirected_output();
   // The handlers go back before the break check: with the check on again, a
