@@ -86,9 +86,9 @@ bool enter_step(ClosingStep step) {
 // count's low word shows every change: it grows by one tick, or goes back
 // from 1800B0h to 0 at midnight.
 void pause() {
-  constexpr std::uint8_t kPauseTicks = 5;
+  constexpr int kPauseTicks = 5;
   auto seen = static_cast<std::uint16_t>(platform::tick_count());
-  for (std::uint8_t ticks = 0; ticks < kPauseTicks; ++ticks) {
+  for (int ticks = 0; ticks < kPauseTicks; ++ticks) {
     std::uint16_t now;
     do {
       now = static_cast<std::uint16_t>(platform::tick_count());
