@@ -7,7 +7,9 @@
 #include "forms.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -78,7 +80,8 @@ Translated translate_and_assemble(const std::string& msp430_source, const std::s
   std::istringstream input(msp430_source);
   Translated translated;
   translated.assembly = msp430_to_8086::translate(input);
-  const std::string base = testing::TempDir() + "forms_" + name;
+  // The process's number keeps runs of the test side by side apart.
+  const std::string base = testing::TempDir() + "forms_" + std::to_string(::getpid()) + "_" + name;
   {
     std::ofstream source(base + ".asm");
     source << "cpu 8086\n[map symbols " << base << ".map]\n%include \"layout.inc\"\nsection .text\n"
@@ -89,6 +92,7 @@ Translated translate_and_assemble(const std::string& msp430_source, const std::s
   if (std::system(command.c_str()) != 0) throw std::runtime_error("nasm failed: " + command);
   translated.image = route::read_binary(base + ".bin");
   translated.symbols = route::read_nasm_map(base + ".map");
+  for (const char* suffix : {".asm", ".bin", ".map"}) std::remove((base + suffix).c_str());
   return translated;
 }
 
