@@ -117,9 +117,16 @@ bool is_console(std::uint16_t handle) {
   return is_console_device(platform::device_information(handle));
 }
 
+// Out of line: start-up tests three device information words.
 [[gnu::noinline]] bool is_console_device(std::uint16_t information) {
-  return (information & platform::kDeviceCharacter) != 0 &&
-         (information & (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput)) != 0;
+  // Of the three bits, the character-device bit and at least one other: the
+  // masked word is then above the character-device bit alone.
+  constexpr std::uint16_t kBits =
+      platform::kDeviceCharacter | platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput;
+  static_assert(
+      platform::kDeviceCharacter > (platform::kDeviceConsoleInput | platform::kDeviceConsoleOutput),
+      "the character-device bit is the highest of the three");
+  return (information & kBits) > platform::kDeviceCharacter;
 }
 
 // Each answer goes into the state as it comes (the cursor as the display

@@ -392,6 +392,22 @@ TEST_F(Console, OnlyTheConsoleDeviceGetsTheScreen) {
   }
 }
 
+// The console is a character device with its console-input or
+// console-output bit set; a word with only some of those bits is not.
+TEST(ConsoleDevice, NeedsTheCharacterBitAndAConsoleBit) {
+  const struct {
+    std::uint16_t information;
+    bool console;
+  } cases[] = {
+      {0x80D3, true},  {0x0081, true},  {0x0082, true},  {0x0083, true},  {0xFFFF, true},
+      {0x0000, false}, {0x0080, false}, {0x0001, false}, {0x0003, false}, {0x8084, false},
+      {0x80A0, false}, {0xFF7F, false}, {0xFF7C, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runtime::is_console_device(c.information), c.console) << std::hex << c.information;
+  }
+}
+
 TEST_F(Console, TheStreamRouteLeavesTheScreenAlone) {
   sim::set_text_mode(m, 3, 50);
   sim::place_cursor(m, 49, 3);
