@@ -61,7 +61,8 @@ bool is_control(std::uint8_t byte, std::uint8_t route) {
   return byte < 0x20 && (kControls.routes[byte] & route) != 0;
 }
 
-void line_end(const void* caller) {
+// Out of line: write_item ends a line at two places.
+[[gnu::noinline]] void line_end(const void* caller) {
   if (console.on_screen) {
     screen_line_end();
   } else {
