@@ -25,13 +25,6 @@ bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
   return false;
 }
 
-// The console's own mode keeps a monochrome display monochrome and a
-// 40-column display at 40 columns.
-std::uint8_t own_mode(std::uint8_t mode, std::uint8_t columns) {
-  if (mode == 7) return 7;
-  return columns == 40 ? 1 : 3;
-}
-
 // Bytes that a route gives a meaning of its own. On the screen: bell, tab,
 // line feed, home, clear, carriage return and the four cursor moves; on the
 // stream carriage return and line feed, each a line end. Every other byte is
@@ -150,9 +143,11 @@ void console_start() {
   console.scroll_to_do = false;
   console.mode_to_set = !mode_is_kept(console.mode, console.height);
   if (console.mode_to_set) {
-    console.mode = own_mode(console.mode, console.width);
+    // Its own mode keeps a monochrome display monochrome (mode 7) and a
+    // 40-column display at 40 columns (mode 1); any other gets mode 3.
+    if (console.mode != 7) console.mode = console.width == 40 ? 1 : 3;
+    if (console.mode != 1) console.width = 80;
     console.page = 0;
-    console.width = console.mode == 1 ? 40 : 80;
     console.height = 25;
   } else {
     const int row = console.row + 1;
