@@ -43,11 +43,12 @@ constexpr char kMessages[] =
 // Four upper-case hexadecimal digits, leading zeros kept.
 void write_word(std::uint16_t value) {
   char digits[5];
-  for (int i = 3; i >= 0; --i) {
-    digits[i] = "0123456789ABCDEF"[value & 0xF];
-    value >>= 4;
-  }
   digits[4] = 0;
+  char* digit = digits + 4;
+  do {
+    *--digit = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (digit != digits);
   write_direct(digits);
 }
 
