@@ -394,6 +394,22 @@ std::vector<FormCase> form_cases(std::mt19937& random) {
     builder.line("mov.b\t" + reg(number) + ", " + reg(number));
     cases.push_back(result);
   }
+  // A move between r12 and another register whose source is set again
+  // after, which no one reads in between: XCHG with AX where both are
+  // registers.
+  for (int other : {4, 9, 10, 11, 13, 14, 15}) {
+    for (bool into_r12 : {false, true}) {
+      Builder builder(random, next_name(), mov);
+      FormCase& result = builder.result();
+      result.source_class = msp430_to_8086::kRegisterOperand;
+      result.destination_class = msp430_to_8086::kRegisterOperand;
+      const int from = into_r12 ? other : 12;
+      const int to = into_r12 ? 12 : other;
+      builder.line("mov\t" + reg(from) + ", " + reg(to));
+      builder.line("mov\t#4660, " + reg(from));
+      cases.push_back(result);
+    }
+  }
   // The carry made a value: mov #1, rN; bic r2, rN.
   const Form* bic = msp430_to_8086::forms_begin();
   while (std::string(bic->mnemonic) != "bic") ++bic;

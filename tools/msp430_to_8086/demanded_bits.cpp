@@ -270,6 +270,7 @@ DemandedBits demanded_bits(const std::vector<Statement>& statements,
   std::vector<Demand> at_entry(blocks.size(), Demand{});
   std::vector<unsigned> status(statements.size(), 0);
   std::vector<unsigned> result(statements.size(), 0);
+  std::vector<unsigned> live_after(statements.size(), 0);
   Calls calls = calls_of(statements);
   for (bool changed = true; changed;) {
     const std::map<std::string, Demand> results_before = calls.results;
@@ -283,6 +284,13 @@ DemandedBits demanded_bits(const std::vector<Statement>& statements,
         if (statements[i].kind != StatementKind::kInstruction) continue;
         unsigned read = 0;
         unsigned used = 0;
+        unsigned live = 0;
+        for (int reg = 4; reg < kRegisters; ++reg)
+          if (demand[reg] != 0) live |= 1u << reg;
+        if ((live_after[i] | live) != live_after[i]) {
+          live_after[i] |= live;
+          changed = true;
+        }
         const Statement& statement = statements[i];
         const bool register_target =
             !statement.operands.empty() && is_register(statement.operands.back());
@@ -313,7 +321,7 @@ DemandedBits demanded_bits(const std::vector<Statement>& statements,
         statement.operands.back().reg < 4)
       result[i] = kAll;
   }
-  return {status, result};
+  return {status, result, live_after};
 }
 
 }  // namespace msp430_to_8086

@@ -22,6 +22,9 @@ struct DemandedBits {
   // are used: a byte instruction's clearing of the high byte is needed only
   // where they reach above bit 7. 0FFFFh for any other statement.
   std::vector<unsigned> result;
+  // For each statement, the registers whose values later instructions use
+  // (bit N for rN, r4-r15).
+  std::vector<unsigned> live_after;
 };
 
 // `live_flags` is live_flags_after's result: an instruction whose flags are

@@ -67,6 +67,18 @@ void write_mov(Writer& writer) {
     writer.set_producer(Producer::kUnknown);
     return;
   }
+  // A move between AX and another register whose source no one reads
+  // after is XCHG, one byte.
+  if (!writer.byte() && from.mode == Mode::kRegister && from.reg >= 4 &&
+      to.mode == Mode::kRegister && to.reg >= 4 && writer.in_register(from) &&
+      writer.in_register(to) && (writer.code().live_after & (1u << from.reg)) == 0) {
+    const Operand86 source = writer.home(from.reg);
+    const Operand86 target = writer.home(to.reg);
+    if (source.reg != target.reg && (source.reg == Reg::kAx || target.reg == Reg::kAx)) {
+      writer.emit("xchg", source.reg == Reg::kAx ? target : source, register_operand(Reg::kAx));
+      return;
+    }
+  }
   // mov.b #x, rN into a memory home whose high byte is read is one word move.
   if (writer.byte() && from.mode == Mode::kImmediate && from.numeric &&
       to.mode == Mode::kRegister && writer.in_memory(to) && writer.high_byte_used()) {

@@ -308,6 +308,7 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
             throw TranslationError(statement.line, "instruction outside the code");
           output.code.status_demand = demanded.status[i];
           output.code.result_demand = demanded.result[i];
+          output.code.live_after = demanded.live_after[i];
           output.code.stack_depth = i - entry < frame.depth.size() ? frame.depth[i - entry] : -1;
           output.code.saves_slot =
               i - entry < frame.save_or_restore.size() && frame.save_or_restore[i - entry];

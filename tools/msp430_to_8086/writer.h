@@ -48,6 +48,8 @@ struct CodeState {
   unsigned status_demand = 0xFFFF;
   // The bits of the instruction's register result that are used.
   unsigned result_demand = 0xFFFF;
+  // The registers whose values later instructions use (bit N for rN).
+  unsigned live_after = 0xFFFF;
   // Labels the writers make, numbered through the output.
   int local_labels = 0;
 };
