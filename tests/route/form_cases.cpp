@@ -410,6 +410,20 @@ std::vector<FormCase> form_cases(std::mt19937& random) {
       cases.push_back(result);
     }
   }
+  // r12 as an address that nothing reads after, set again straight after:
+  // its value goes into BX by XCHG, but for an instruction that takes it
+  // twice.
+  for (const char* use : {"mov\t@r12, r13", "add\t2(r12), r14", "mov\t@r12+, r9", "mov.b\t@r12, r4",
+                          "cmp\t#7, 4(r12)", "mov\t@r12, 2(r12)"}) {
+    Builder builder(random, next_name(), mov);
+    FormCase& result = builder.result();
+    result.pointers |= 1u << 12;
+    result.source_class = msp430_to_8086::kIndirectOperand;
+    result.destination_class = msp430_to_8086::kRegisterOperand;
+    builder.line(use);
+    builder.line("mov\t#4660, r12");
+    cases.push_back(result);
+  }
   // The carry made a value: mov #1, rN; bic r2, rN.
   const Form* bic = msp430_to_8086::forms_begin();
   while (std::string(bic->mnemonic) != "bic") ++bic;

@@ -1,5 +1,7 @@
 #include "writer.h"
 
+#include <algorithm>
+
 #include "status_word.h"
 
 namespace msp430_to_8086 {
@@ -106,7 +108,16 @@ Reg Writer::stack_base() {
 Reg Writer::scratch_base(const Operand86& value) {
   if (!bx_taken_) {
     bx_taken_ = true;
-    emit("mov", register_operand(Reg::kBx), value);
+    // AX's value as the base, where nothing reads r12 after: XCHG, a byte.
+    const int r12_uses =
+        static_cast<int>(std::count_if(instruction_.operands.begin(), instruction_.operands.end(),
+                                       [](const Operand& operand) { return operand.reg == 12; }));
+    if (is_register(value) && value.reg == Reg::kAx && r12_uses == 1 &&
+        (code_.live_after & (1u << 12)) == 0) {
+      emit("xchg bx, ax");
+    } else {
+      emit("mov", register_operand(Reg::kBx), value);
+    }
     return Reg::kBx;
   }
   if (!bp_stack_ && !bp_base_ && !code_.registers.r11_in_bp) {
