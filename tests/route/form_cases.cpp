@@ -1,6 +1,7 @@
 #include "form_cases.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 
@@ -568,46 +569,54 @@ std::vector<FormCase> stack_address_cases(std::mt19937& random) {
   return cases;
 }
 
-std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases) {
-  static constexpr const char* kMovesStack[] = {"push", "pop", "call", "br\t", ", r1\n", "@r1+"};
-  std::vector<FormCase> framed;
+// What a body's text shows of its use of the stack.
+bool mentions_any(const std::string& body, std::initializer_list<const char*> texts) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const char* text) { return body.find(text) != std::string::npos; });
+}
+
+bool moves_stack(const FormCase& form_case) {
+  return mentions_any(form_case.body, {"push", "pop", "call", "br\t", ", r1\n", "@r1+"});
+}
+
+bool names_stack_words(const FormCase& form_case) {
+  return mentions_any(form_case.body, {"r1,", "r1\n", "(r1)"});
+}
+
+// The cases that pass `keep`, again, named with `suffix` and marked by `mark`.
+std::vector<FormCase> again_where(const std::vector<FormCase>& cases, bool (*keep)(const FormCase&),
+                                  const std::string& suffix, bool FormCase::*mark) {
+  std::vector<FormCase> kept;
   for (const FormCase& form_case : cases) {
-    const bool moves_stack = std::any_of(
-        std::begin(kMovesStack), std::end(kMovesStack),
-        [&](const char* text) { return form_case.body.find(text) != std::string::npos; });
-    if (moves_stack) continue;
-    framed.push_back(form_case);
-    framed.back().name += "_in_slots";
-    framed.back().in_slot_frame = true;
+    if (!keep(form_case)) continue;
+    kept.push_back(form_case);
+    kept.back().name += suffix;
+    kept.back().*mark = true;
   }
-  return framed;
+  return kept;
+}
+
+std::vector<FormCase> in_slot_frames(const std::vector<FormCase>& cases) {
+  return again_where(
+      cases, [](const FormCase& form_case) { return !moves_stack(form_case); }, "_in_slots",
+      &FormCase::in_slot_frame);
 }
 
 std::vector<FormCase> without_stack(const std::vector<FormCase>& cases) {
-  static constexpr const char* kNamesStack[] = {"push", "pop",  "call", "br\t",
-                                                "r1,",  "r1\n", "(r1)", "@r1"};
-  std::vector<FormCase> plain;
-  for (const FormCase& form_case : cases) {
-    const bool names_stack = std::any_of(
-        std::begin(kNamesStack), std::end(kNamesStack),
-        [&](const char* text) { return form_case.body.find(text) != std::string::npos; });
-    if (names_stack) continue;
-    plain.push_back(form_case);
-    plain.back().name += "_without_stack";
-    plain.back().names_no_stack = true;
-  }
-  return plain;
+  return again_where(
+      cases,
+      [](const FormCase& form_case) {
+        return !moves_stack(form_case) && !names_stack_words(form_case) &&
+               !mentions_any(form_case.body, {"@r1"});
+      },
+      "_without_stack", &FormCase::names_no_stack);
 }
 
 // A slot frame's locals: room for every stack word that a body names or
 // takes the address of, and none where it names SP nowhere, as a function
 // without a frame has.
 int slot_frame_locals(const FormCase& form_case) {
-  const std::string& body = form_case.body;
-  const bool names_stack = body.find("(r1)") != std::string::npos ||
-                           body.find("r1,") != std::string::npos ||
-                           body.find("r1\n") != std::string::npos;
-  return names_stack ? 32 : 0;
+  return names_stack_words(form_case) ? 32 : 0;
 }
 
 std::string cases_source(const std::vector<FormCase>& cases) {

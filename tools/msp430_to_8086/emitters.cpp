@@ -50,63 +50,89 @@ void with_carry(Writer& writer, const char* op, bool subtraction) {
   writer.binary(op, true, false);
 }
 
-}  // namespace
+// The status word's used bits made in their register itself.
+bool status_into_register(Writer& writer) {
+  const Operand& from = writer.source();
+  const Operand& to = writer.destination();
+  return !writer.byte() && from.mode == Mode::kRegister && from.reg == kStatusRegister &&
+         writer.in_register(to) && writer.status_bits_into(writer.home(to.reg));
+}
 
 // MOV #0 into a register is XOR where no one reads the flags it changes.
-// The status word's used bits are made in their register itself.
-void write_mov(Writer& writer) {
+bool zero_by_xor(Writer& writer) {
   const Operand& to = writer.destination();
+  if (writer.byte() || writer.flags_live() || !writer.numeric_immediate(writer.source(), 0) ||
+      !writer.in_register(to))
+    return false;
+  const Operand86 reg = writer.home(to.reg);
+  writer.emit("xor", reg, reg);
+  writer.set_producer(Producer::kUnknown);
+  return true;
+}
+
+// A move between AX and another register whose source no one reads after
+// is XCHG, one byte.
+bool exchange_with_ax(Writer& writer) {
   const Operand& from = writer.source();
-  if (!writer.byte() && from.mode == Mode::kRegister && from.reg == kStatusRegister &&
-      writer.in_register(to) && writer.status_bits_into(writer.home(to.reg)))
-    return;
-  if (!writer.byte() && !writer.flags_live() && writer.numeric_immediate(writer.source(), 0) &&
-      writer.in_register(to)) {
-    const Operand86 reg = writer.home(to.reg);
-    writer.emit("xor", reg, reg);
+  const Operand& to = writer.destination();
+  if (writer.byte() || from.mode != Mode::kRegister || from.reg < 4 || to.mode != Mode::kRegister ||
+      to.reg < 4 || !writer.in_register(from) || !writer.in_register(to) ||
+      (writer.code().live_after & (1u << from.reg)) != 0)
+    return false;
+  const Operand86 source = writer.home(from.reg);
+  const Operand86 target = writer.home(to.reg);
+  if (source.reg == target.reg || (source.reg != Reg::kAx && target.reg != Reg::kAx)) return false;
+  writer.emit("xchg", source.reg == Reg::kAx ? target : source, register_operand(Reg::kAx));
+  return true;
+}
+
+// mov.b #x, rN into a memory home whose high byte is read is one word move.
+bool byte_immediate_as_word(Writer& writer) {
+  const Operand& from = writer.source();
+  const Operand& to = writer.destination();
+  if (!writer.byte() || from.mode != Mode::kImmediate || !from.numeric ||
+      to.mode != Mode::kRegister || !writer.in_memory(to) || !writer.high_byte_used())
+    return false;
+  const std::string value = std::to_string(from.value & 0xFF);
+  const Operand86 home = writer.take_home(to.reg);
+  if (value == "0" && !writer.flags_live()) {
+    writer.emit("and", home, immediate_operand("0"));
     writer.set_producer(Producer::kUnknown);
-    return;
+  } else {
+    writer.emit("mov", home, immediate_operand(value));
   }
-  // A move between AX and another register whose source no one reads
-  // after is XCHG, one byte.
-  if (!writer.byte() && from.mode == Mode::kRegister && from.reg >= 4 &&
-      to.mode == Mode::kRegister && to.reg >= 4 && writer.in_register(from) &&
-      writer.in_register(to) && (writer.code().live_after & (1u << from.reg)) == 0) {
-    const Operand86 source = writer.home(from.reg);
-    const Operand86 target = writer.home(to.reg);
-    if (source.reg != target.reg && (source.reg == Reg::kAx || target.reg == Reg::kAx)) {
-      writer.emit("xchg", source.reg == Reg::kAx ? target : source, register_operand(Reg::kAx));
-      return;
-    }
-  }
-  // mov.b #x, rN into a memory home whose high byte is read is one word move.
-  if (writer.byte() && from.mode == Mode::kImmediate && from.numeric &&
-      to.mode == Mode::kRegister && writer.in_memory(to) && writer.high_byte_used()) {
-    const std::string value = std::to_string(from.value & 0xFF);
-    const Operand86 home = writer.take_home(to.reg);
-    if (value == "0" && !writer.flags_live()) {
-      writer.emit("and", home, immediate_operand("0"));
-      writer.set_producer(Producer::kUnknown);
-    } else {
-      writer.emit("mov", home, immediate_operand(value));
-    }
-    return;
-  }
-  // mov.b rN, rN only clears the high byte, where one reads it.
-  if (writer.byte() && writer.doubles() && !writer.byteless(to)) {
-    writer.clear_high_byte(to, writer.place(to));
-    return;
-  }
-  // A memory word made 0 or -1 is AND or OR with a sign-extended byte: a
-  // byte shorter than MOV's whole word of immediate.
+  return true;
+}
+
+// mov.b rN, rN only clears the high byte, where one reads it.
+bool zero_extension_in_place(Writer& writer) {
+  const Operand& to = writer.destination();
+  if (!writer.byte() || !writer.doubles() || writer.byteless(to)) return false;
+  writer.clear_high_byte(to, writer.place(to));
+  return true;
+}
+
+// A memory word made 0 or -1 is AND or OR with a sign-extended byte: a byte
+// shorter than MOV's whole word of immediate.
+bool zeros_or_ones_by_logic(Writer& writer) {
   const bool all_zeros = writer.numeric_immediate(writer.source(), 0);
   const bool all_ones = writer.numeric_immediate(writer.source(), -1);
-  if (!writer.byte() && !writer.flags_live() && (all_zeros || all_ones) && writer.in_memory(to)) {
-    writer.binary_from(all_zeros ? "and" : "or", immediate_operand(all_zeros ? "0" : "-1"), true,
-                       false);
-    writer.set_producer(Producer::kUnknown);
+  if (writer.byte() || writer.flags_live() || !(all_zeros || all_ones) ||
+      !writer.in_memory(writer.destination()))
+    return false;
+  writer.binary_from(all_zeros ? "and" : "or", immediate_operand(all_zeros ? "0" : "-1"), true,
+                     false);
+  writer.set_producer(Producer::kUnknown);
+  return true;
+}
+
+}  // namespace
+
+void write_mov(Writer& writer) {
+  if (status_into_register(writer) || zero_by_xor(writer) || exchange_with_ax(writer) ||
+      byte_immediate_as_word(writer) || zero_extension_in_place(writer) ||
+      zeros_or_ones_by_logic(writer))
     return;
-  }
   writer.binary("mov", true, false);
 }
 

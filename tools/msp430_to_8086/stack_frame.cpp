@@ -83,34 +83,40 @@ bool walk_depths(const std::vector<Statement>& function, std::vector<int>& depth
   return true;
 }
 
+// Only the register modes name a register (an operand's reg is -1 else).
 bool uses(const Statement& instruction, int reg) {
   return std::any_of(instruction.operands.begin(), instruction.operands.end(),
-                     [&](const Operand& operand) {
-                       return operand.reg == reg && operand.mode != Mode::kImmediate &&
-                              operand.mode != Mode::kAbsolute && operand.mode != Mode::kLabel;
-                     });
+                     [&](const Operand& operand) { return operand.reg == reg; });
 }
 
-bool moves_register(const Statement& instruction, const char* name, int reg) {
+bool pushes_or_pops(const Statement& instruction, const char* name) {
   return instruction.kind == StatementKind::kInstruction && instruction.name == name &&
-         instruction.operands.size() == 1 && instruction.operands[0].mode == Mode::kRegister &&
-         instruction.operands[0].reg == reg;
+         instruction.operands.size() == 1 && instruction.operands[0].mode == Mode::kRegister;
 }
 
-// A stack operand x(r1), made while the slot is on the stack, that may reach
-// into the slot's word: the saved value, which is the register here.
-bool reaches_slot(const Statement& instruction, int depth, int slot) {
-  if (depth < slot) return false;
+bool pops(const Statement& instruction, int reg) {
+  return pushes_or_pops(instruction, "pop") && instruction.operands[0].reg == reg;
+}
+
+// A stack operand x(r1), at SP's depth `depth`, that may reach a byte at a
+// depth from `lowest` to `highest`: one whose offset is not a number, or
+// whose bytes lie there. The word at depth w covers the bytes at depths w
+// and w - 1; a byte operand only the first.
+bool reaches(const Statement& instruction, int depth, int lowest, int highest) {
   for (const Operand& operand : instruction.operands) {
     if (operand.reg != kStackPointer || operand.mode != Mode::kIndexed) continue;
     if (!operand.numeric) return true;
-    // The word at depth w covers the bytes at depths w and w - 1; a byte
-    // operand only the first.
     const long reached = depth - operand.value;
-    const long lowest = instruction.byte ? reached : reached - 1;
-    if (reached >= slot - 1 && lowest <= slot) return true;
+    const long below = instruction.byte ? reached : reached - 1;
+    if (reached >= lowest && below <= highest) return true;
   }
   return false;
+}
+
+// One made while the slot is on the stack, into the slot's word: the saved
+// value, which is the register here.
+bool reaches_slot(const Statement& instruction, int depth, int slot) {
+  return depth >= slot && reaches(instruction, depth, slot - 1, slot);
 }
 
 // The register keeps its slot if every other use is made while the slot is
@@ -124,7 +130,7 @@ bool slot_holds(const std::vector<Statement>& function, const std::vector<int>& 
     if (depth[i] != kUnknownDepth && reaches_slot(statement, depth[i], slot)) return false;
     if (!uses(statement, reg) || own[i]) continue;
     if (depth[i] == kUnknownDepth) return false;
-    if (moves_register(statement, "pop", reg) && depth[i] == slot) {
+    if (pops(statement, reg) && depth[i] == slot) {
       own[i] = true;
     } else if (depth[i] < slot) {
       return false;
@@ -168,13 +174,8 @@ bool steps_stack(const Statement& instruction, const char* name) {
 // instruction on.
 std::vector<std::size_t> prologue_pushes(const std::vector<Statement>& function) {
   std::vector<std::size_t> pushes;
-  for (std::size_t i = 1; i < function.size(); ++i) {
-    const Statement& statement = function[i];
-    if (statement.kind != StatementKind::kInstruction || statement.name != "push" ||
-        statement.operands[0].mode != Mode::kRegister)
-      break;
+  for (std::size_t i = 1; i < function.size() && pushes_or_pops(function[i], "push"); ++i)
     pushes.push_back(i);
-  }
   return pushes;
 }
 
@@ -194,7 +195,7 @@ void gather_slots(const std::vector<Statement>& function, const std::vector<unsi
   if (slots == 0) return;
   const std::size_t after = pushes.back() + 1;
   if (after >= function.size() || function[after].kind != StatementKind::kInstruction) return;
-  const bool has_frame = after < function.size() && steps_stack(function[after], "sub");
+  const bool has_frame = steps_stack(function[after], "sub");
   const long frame_size = has_frame ? function[after].operands[0].value : 0;
   if (has_frame && live[after] != 0) return;
   std::vector<int> made(function.size(), 0);
@@ -205,24 +206,15 @@ void gather_slots(const std::vector<Statement>& function, const std::vector<unsi
   for (std::size_t i = 0; i < function.size(); ++i) {
     const Statement& statement = function[i];
     if (statement.kind != StatementKind::kInstruction) continue;
-    if (frame.depth[i] != kUnknownDepth && frame.depth[i] >= saves_depth) {
-      for (const Operand& operand : statement.operands) {
-        if (operand.reg != kStackPointer || operand.mode != Mode::kIndexed) continue;
-        if (!operand.numeric) return;
-        const long reached = frame.depth[i] - operand.value;
-        const long lowest = statement.byte ? reached : reached - 1;
-        if (reached >= 1 && lowest <= saves_depth) return;
-      }
-    }
+    if (frame.depth[i] != kUnknownDepth && frame.depth[i] >= saves_depth &&
+        reaches(statement, frame.depth[i], 1, saves_depth))
+      return;
     if (statement.name != "ret" && statement.name != "br") continue;
     // Back from the way out over the pops and the frame's ADD.
     std::size_t first = i;
     for (auto reg = saved.begin(); reg != saved.end(); ++reg) {
       if (first == 0) return;
-      const Statement& pop = function[--first];
-      if (pop.kind != StatementKind::kInstruction || pop.name != "pop" ||
-          pop.operands[0].mode != Mode::kRegister || pop.operands[0].reg != *reg)
-        return;
+      if (!pops(function[--first], *reg)) return;
       in_epilogue[first] = true;
     }
     if (has_frame) {
@@ -232,15 +224,13 @@ void gather_slots(const std::vector<Statement>& function, const std::vector<unsi
       --first;
     }
     for (const Operand& operand : statement.operands)
-      if (operand.reg >= 0 && operand.mode != Mode::kImmediate && operand.mode != Mode::kAbsolute)
-        return;
+      if (operand.reg >= 0) return;
     dropped[first] = 2 * slots;
   }
   // No pop of a saved register outside a way out.
   for (std::size_t i = 0; i < function.size(); ++i) {
     const Statement& statement = function[i];
-    if (statement.kind == StatementKind::kInstruction && statement.name == "pop" &&
-        !in_epilogue[i] &&
+    if (pushes_or_pops(statement, "pop") && !in_epilogue[i] &&
         std::find(saved.begin(), saved.end(), statement.operands[0].reg) != saved.end())
       return;
   }
@@ -277,13 +267,8 @@ StackFrame stack_frame(const std::vector<Statement>& function, const std::vector
     if (depth != at_label.end() && named.count(statement.name) == 0)
       frame.jump_targets.emplace(statement.name, depth->second);
   }
-  // The prologue: the pushes that open the function.
-  for (std::size_t i = 0; i < function.size(); ++i) {
-    const Statement& statement = function[i];
-    if (i == 0 && statement.kind == StatementKind::kLabel) continue;
-    if (statement.kind != StatementKind::kInstruction) break;
-    if (statement.name != "push" || statement.operands[0].mode != Mode::kRegister) break;
-    const int reg = statement.operands[0].reg;
+  for (std::size_t i : prologue_pushes(function)) {
+    const int reg = function[i].operands[0].reg;
     if (std::find(candidates.begin(), candidates.end(), reg) == candidates.end()) continue;
     std::vector<bool> saves = frame.save_or_restore;
     saves[i] = true;

@@ -222,10 +222,8 @@ bool takes_r11_in_bp(const std::vector<Statement>& function) {
     if (statement.kind != StatementKind::kInstruction) continue;
     if (statement.name == "push" || statement.name == "pop") return false;
     for (const Operand& operand : statement.operands) {
-      const bool named = operand.mode != Mode::kImmediate && operand.mode != Mode::kAbsolute &&
-                         operand.mode != Mode::kLabel;
-      if (named && operand.reg == kStackPointer) return false;
-      if (named && operand.reg == 11) names_r11 = true;
+      if (operand.reg == kStackPointer) return false;
+      if (operand.reg == 11) names_r11 = true;
     }
   }
   return names_r11;
@@ -327,15 +325,16 @@ std::string translate(std::istream& input, const std::optional<std::vector<std::
           break;
       }
     } catch (const TranslationError&) {
+      // r11 gives BP back first, then the registers their slots.
       const bool had_slots = std::any_of(frame.slot.begin(), frame.slot.end(),
                                          [](int slot) { return slot != kNoSlot; });
-      const bool had_r11_in_bp = output.code.registers.r11_in_bp;
-      if ((slots_refused || !had_slots) && !had_r11_in_bp) throw;
       if (entry == statements.size()) throw;
-      if (had_r11_in_bp) {
+      if (output.code.registers.r11_in_bp) {
         bp_refused = true;
-      } else {
+      } else if (had_slots && !slots_refused) {
         slots_refused = true;
+      } else {
+        throw;
       }
       output = at_entry;
       i = entry - 1;
