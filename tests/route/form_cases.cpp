@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "rewrite.h"
+#include "read/rewrite.h"
 
 namespace route {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "forms.h"
+#include "table/forms.h"
 
 namespace route {
 

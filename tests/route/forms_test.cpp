@@ -4,7 +4,7 @@
 // registers and memory; registers, memory and the status word must agree.
 // A case the translator refuses is left out, but every row, and every
 // operand mode of every row, must be proven by some case it takes.
-#include "forms.h"
+#include "table/forms.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,8 +23,8 @@
 #include "form_cases.h"
 #include "msp430_sim.h"
 #include "nasm_map.h"
-#include "rewrite.h"
-#include "source.h"
+#include "read/rewrite.h"
+#include "read/source.h"
 #include "translate.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // float_helpers.cpp's routines along the route. Every helper the table
 // says is provided is a label there, and every helper-named label there is
 // in the table, so the two cannot drift apart.
-#include "helpers.h"
+#include "table/helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "analyses/reachability.h"
 #include "flat_runner.h"
-#include "forms.h"
-#include "linkage.h"
 #include "nasm_map.h"
-#include "source.h"
+#include "read/source.h"
+#include "table/forms.h"
 #include "translate.h"
 
 extern "C" {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "forms.h"
-#include "linkage.h"
-#include "registers.h"
-#include "source.h"
+#include "analyses/reachability.h"
+#include "read/source.h"
+#include "table/forms.h"
 #include "translate.h"
+#include "write/registers.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--forms") {

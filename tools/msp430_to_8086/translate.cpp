@@ -4,16 +4,16 @@
 #include <map>
 #include <sstream>
 
-#include "demanded_bits.h"
-#include "flags.h"
-#include "helper_calls.h"
-#include "linkage.h"
-#include "registers.h"
-#include "rewrite.h"
-#include "source.h"
-#include "stack_frame.h"
-#include "status_word.h"
-#include "writer.h"
+#include "analyses/demanded_bits.h"
+#include "analyses/flag_liveness.h"
+#include "analyses/helper_calls.h"
+#include "analyses/reachability.h"
+#include "analyses/stack_frame.h"
+#include "read/rewrite.h"
+#include "read/source.h"
+#include "write/registers.h"
+#include "write/status_word.h"
+#include "write/writer.h"
 
 namespace msp430_to_8086 {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flag_meaning.h"
+#include "table/flag_meaning.h"
 
 namespace msp430_to_8086 {
 

@@ -1,4 +1,4 @@
-#include "status_word.h"
+#include "write/status_word.h"
 
 namespace msp430_to_8086 {
 

@@ -1,10 +1,10 @@
-#include "linkage.h"
+#include "analyses/reachability.h"
 
 #include <cctype>
 #include <map>
 #include <set>
 
-#include "helpers.h"
+#include "table/helpers.h"
 
 namespace msp430_to_8086 {
 

@@ -1,7 +1,7 @@
-#include "forms.h"
+#include "table/forms.h"
 
-#include "emitters.h"
-#include "registers.h"
+#include "write/emitters.h"
+#include "write/registers.h"
 
 namespace msp430_to_8086 {
 

@@ -1,4 +1,4 @@
-#include "rewrite.h"
+#include "read/rewrite.h"
 
 #include <string>
 

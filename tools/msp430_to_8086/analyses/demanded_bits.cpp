@@ -1,12 +1,12 @@
-#include "demanded_bits.h"
+#include "analyses/demanded_bits.h"
 
 #include <array>
 #include <map>
 #include <set>
 #include <string>
 
-#include "forms.h"
-#include "registers.h"
+#include "table/forms.h"
+#include "write/registers.h"
 
 namespace msp430_to_8086 {
 

@@ -1,4 +1,4 @@
-#include "operand86.h"
+#include "write/operand86.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "emitters.h"
+#include "write/emitters.h"
 
-#include "writer.h"
+#include "write/writer.h"
 
 namespace msp430_to_8086 {
 

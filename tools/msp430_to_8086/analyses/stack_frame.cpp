@@ -1,9 +1,9 @@
-#include "stack_frame.h"
+#include "analyses/stack_frame.h"
 
 #include <algorithm>
 #include <set>
 
-#include "registers.h"
+#include "write/registers.h"
 
 namespace msp430_to_8086 {
 

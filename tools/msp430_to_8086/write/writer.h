@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "flag_meaning.h"
-#include "forms.h"
-#include "operand86.h"
-#include "registers.h"
-#include "source.h"
+#include "read/source.h"
+#include "table/flag_meaning.h"
+#include "table/forms.h"
+#include "write/operand86.h"
+#include "write/registers.h"
 
 namespace msp430_to_8086 {
 

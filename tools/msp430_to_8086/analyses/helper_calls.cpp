@@ -1,4 +1,4 @@
-#include "helper_calls.h"
+#include "analyses/helper_calls.h"
 
 #include <cxxabi.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "helpers.h"
-#include "linkage.h"
+#include "analyses/reachability.h"
+#include "table/helpers.h"
 
 namespace msp430_to_8086 {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "source.h"
+#include "read/source.h"
 
 namespace msp430_to_8086 {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "flag_meaning.h"
-#include "source.h"
+#include "read/source.h"
+#include "table/flag_meaning.h"
 
 namespace msp430_to_8086 {
 

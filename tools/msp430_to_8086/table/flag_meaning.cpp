@@ -1,4 +1,4 @@
-#include "flag_meaning.h"
+#include "table/flag_meaning.h"
 
 namespace msp430_to_8086 {
 

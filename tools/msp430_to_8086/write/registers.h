@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "operand86.h"
-#include "source.h"
+#include "read/source.h"
+#include "write/operand86.h"
 
 namespace msp430_to_8086 {
 

@@ -1,4 +1,4 @@
-#include "helpers.h"
+#include "table/helpers.h"
 
 #include <cstddef>
 

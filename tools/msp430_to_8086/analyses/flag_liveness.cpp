@@ -1,6 +1,6 @@
-#include "flags.h"
+#include "analyses/flag_liveness.h"
 
-#include "forms.h"
+#include "table/forms.h"
 
 namespace msp430_to_8086 {
 

@@ -1,8 +1,8 @@
-#include "writer.h"
+#include "write/writer.h"
 
 #include <algorithm>
 
-#include "status_word.h"
+#include "write/status_word.h"
 
 namespace msp430_to_8086 {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "source.h"
+#include "read/source.h"
 
 namespace msp430_to_8086 {
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "source.h"
+#include "read/source.h"
 
 namespace msp430_to_8086 {
 

@@ -1,4 +1,4 @@
-#include "registers.h"
+#include "write/registers.h"
 
 #include <array>
 
