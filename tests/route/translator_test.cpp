@@ -16,6 +16,7 @@
 #include "analyses/reachability.h"
 #include "flat_runner.h"
 #include "nasm_map.h"
+#include "picture/module.h"
 #include "read/source.h"
 #include "table/forms.h"
 #include "translate.h"
@@ -459,8 +460,8 @@ TEST(EntryPoints, AreTheFunctionsOfCLinkage) {
       "__mspabi_fltlid:\n\tret\n"
       "\t.data\ntable:\n\t.short\t5\n";
   std::istringstream source(module);
-  const std::vector<std::string> entries =
-      msp430_to_8086::c_linkage_functions(msp430_to_8086::read_source(source));
+  const std::vector<std::string> entries = msp430_to_8086::c_linkage_functions(
+      msp430_to_8086::build_module(msp430_to_8086::read_source(source)));
   EXPECT_EQ(entries, (std::vector<std::string>{"__mspabi_fltlid", "entry"}));
 
   std::istringstream again(module);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "analyses/reachability.h"
 #include "read/source.h"
 #include "table/forms.h"
 #include "translate.h"
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
     std::optional<std::vector<std::string>> roots;
     if (drop_unreached) {
       std::istringstream entries(source.str());
-      roots = msp430_to_8086::c_linkage_functions(msp430_to_8086::read_source(entries));
+      roots = msp430_to_8086::c_linkage_entry_points(entries);
     }
     text = msp430_to_8086::translate(source, roots);
   } catch (const msp430_to_8086::TranslationError& error) {

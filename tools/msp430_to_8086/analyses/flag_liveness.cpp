@@ -11,27 +11,52 @@ bool reads_status_word(const Form& form, const Statement& statement) {
   return source != nullptr && operand_class(*source, true) == kStatusWordOperand;
 }
 
-}  // namespace
-
-std::vector<unsigned> live_flags_after(const std::vector<Statement>& statements) {
-  std::vector<unsigned> after(statements.size(), 0);
-  unsigned live = 0;
-  for (std::size_t i = statements.size(); i-- > 0;) {
-    const Statement& statement = statements[i];
-    if (statement.kind == StatementKind::kLabel) {
-      if (live != 0)
-        throw TranslationError(statement.line, "the flags are read after label " + statement.name +
-                                                   " but set before it");
-      continue;
-    }
+// The flags read at the block's start, from those read at its end; `after`
+// takes each statement's.
+unsigned block_liveness(const Module& module, const Block& block, unsigned live,
+                        std::vector<unsigned>& after) {
+  for (std::size_t i = block.end; i-- > block.begin;) {
+    const Statement& statement = module.statements[i];
     if (statement.kind != StatementKind::kInstruction) continue;
     const Form* form = form_of(statement);
     if (form == nullptr) throw TranslationError(statement.line, refusal(statement));
-    if (form->ends_block) live = 0;
     after[i] = live;
     live = (live & ~form->writes) | form->reads;
     if (reads_status_word(*form, statement)) live |= kAllFlags;
   }
+  return live;
+}
+
+void function_liveness(const Module& module, const Function& function,
+                       std::vector<unsigned>& after) {
+  std::vector<unsigned> at_start(function.blocks.size(), 0);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t b = function.blocks.size(); b-- > 0;) {
+      const Block& block = function.blocks[b];
+      unsigned live = 0;
+      for (std::size_t successor : block.successors) live |= at_start[successor];
+      live = block_liveness(module, block, live, after);
+      if (live != at_start[b]) {
+        at_start[b] = live;
+        changed = true;
+      }
+    }
+  }
+  for (std::size_t b = 0; b < function.blocks.size(); ++b) {
+    const Block& block = function.blocks[b];
+    if (at_start[b] != 0 && !block.label.empty())
+      throw TranslationError(
+          module.statements[block.begin].line,
+          "the flags are read after label " + block.label + " but set before it");
+  }
+}
+
+}  // namespace
+
+std::vector<unsigned> flags_read_after(const Module& module) {
+  std::vector<unsigned> after(module.statements.size(), 0);
+  for (const Function& function : module.functions) function_liveness(module, function, after);
   return after;
 }
 

@@ -6,14 +6,15 @@
 
 #include <vector>
 
-#include "read/source.h"
+#include "picture/module.h"
 
 namespace msp430_to_8086 {
 
-// For each statement, the flags that a later instruction reads before any
-// instruction writes them, by the rows of the table of forms. Throws where
-// flags would be read across a label (a block must set the flags it tests)
-// and at an instruction no row takes.
-std::vector<unsigned> live_flags_after(const std::vector<Statement>& statements);
+// For each statement of the module, the flags that a later instruction
+// reads before any instruction writes them, by the rows of the table of
+// forms, over each function's graph. Refuses a label where flags are read
+// that were set before it (a block must set the flags it tests), and an
+// instruction that no row takes.
+std::vector<unsigned> flags_read_after(const Module& module);
 
 }  // namespace msp430_to_8086

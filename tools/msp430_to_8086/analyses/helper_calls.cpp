@@ -26,8 +26,8 @@ bool is_helper_name(const std::string& name) {
 
 }  // namespace
 
-void check_helper_calls(const std::vector<Statement>& statements) {
-  for (const OutsideCall& call : outside_calls(statements)) {
+void check_helper_calls(const Module& module) {
+  for (const OutsideCall& call : outside_calls(module)) {
     if (!is_helper_name(call.target) || provided_helper(call.target) != nullptr) continue;
     const Helper* unprovided = unprovided_helper(call.target);
     const std::string what =

@@ -4,12 +4,10 @@
 // left to NASM's "undefined symbol" far from its cause.
 #pragma once
 
-#include <vector>
-
-#include "read/source.h"
+#include "picture/module.h"
 
 namespace msp430_to_8086 {
 
-void check_helper_calls(const std::vector<Statement>& statements);
+void check_helper_calls(const Module& module);
 
 }  // namespace msp430_to_8086

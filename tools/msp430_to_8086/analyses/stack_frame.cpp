@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "write/registers.h"
-
 namespace msp430_to_8086 {
 
 namespace {
@@ -34,50 +32,34 @@ bool stack_step(const Statement& instruction, int& step) {
   return instruction.name == "sub" || instruction.name == "add";
 }
 
-bool ends_path(const Statement& instruction) {
-  return instruction.name == "jmp" || instruction.name == "br" || instruction.name == "ret";
-}
-
-// Depths by a walk in order, where a label takes the depth of the code that
-// falls into it or of the jumps seen so far; walked until no label's depth
-// changes, for loops entered from below. False where two paths disagree or
-// SP is set to what the code does not show.
-bool walk_depths(const std::vector<Statement>& function, std::vector<int>& depth,
-                 std::map<std::string, int>& at_label) {
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    int current = 0;
-    for (std::size_t i = 0; i < function.size(); ++i) {
-      const Statement& statement = function[i];
-      if (statement.kind == StatementKind::kLabel) {
-        const auto found = at_label.find(statement.name);
-        if (found != at_label.end()) {
-          if (current != kUnknownDepth && current != found->second) return false;
-          current = found->second;
-        } else if (current != kUnknownDepth) {
-          at_label[statement.name] = current;
-          changed = true;
-        }
-        continue;
-      }
+// Depths by the function's graph from its entry, where SP is at depth 0.
+// False where two ways into a block disagree or SP is set to what the code
+// does not show.
+bool graph_depths(const Module& module, const Function& function, std::vector<int>& depth,
+                  std::vector<int>& at_block) {
+  at_block.assign(function.blocks.size(), kUnknownDepth);
+  at_block[0] = 0;
+  std::vector<std::size_t> pending = {0};
+  while (!pending.empty()) {
+    const std::size_t b = pending.back();
+    pending.pop_back();
+    const Block& block = function.blocks[b];
+    int current = at_block[b];
+    for (std::size_t i = block.begin; i < block.end; ++i) {
+      const Statement& statement = module.statements[i];
       if (statement.kind != StatementKind::kInstruction) continue;
-      depth[i] = current;
-      if (current == kUnknownDepth) continue;
+      depth[i - function.begin] = current;
       int step = 0;
       if (!stack_step(statement, step)) return false;
       current += step;
-      if (is_jump(statement)) {
-        const std::string& target = statement.operands.front().expression;
-        const auto found = at_label.find(target);
-        if (found == at_label.end()) {
-          at_label[target] = current;
-          changed = true;
-        } else if (found->second != current) {
-          return false;
-        }
+    }
+    for (std::size_t successor : block.successors) {
+      if (at_block[successor] == kUnknownDepth) {
+        at_block[successor] = current;
+        pending.push_back(successor);
+      } else if (at_block[successor] != current) {
+        return false;
       }
-      if (ends_path(statement)) current = kUnknownDepth;
     }
   }
   return true;
@@ -138,28 +120,6 @@ bool slot_holds(const std::vector<Statement>& function, const std::vector<int>& 
   }
   saves = own;
   return true;
-}
-
-// The labels that something other than a jump names: data (a table of
-// addresses, a function's size), an address taken.
-std::set<std::string> named_otherwise(const std::vector<Statement>& function) {
-  std::set<std::string> seen;
-  std::set<std::string> named;
-  for (const Statement& statement : function) {
-    if (statement.kind == StatementKind::kLabel) {
-      seen.insert(statement.name);
-    } else if (statement.kind == StatementKind::kDirective) {
-      // Over-reading a name (.LBB1_2 in .LBB1_23) only loses a label.
-      for (const std::string& label : seen)
-        if (statement.arguments.find(llvm_name(label)) != std::string::npos) named.insert(label);
-    } else {
-      for (const Operand& operand : statement.operands)
-        if (!(is_jump(statement) && operand.mode == Mode::kLabel) && !operand.expression.empty() &&
-            !operand.numeric)
-          named.insert(operand.expression);
-    }
-  }
-  return named;
 }
 
 bool steps_stack(const Statement& instruction, const char* name) {
@@ -248,24 +208,30 @@ void gather_slots(const std::vector<Statement>& function, const std::vector<unsi
 
 }  // namespace
 
-StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates,
-                       const std::vector<unsigned>& live) {
+StackFrame stack_frame(const Module& module, const Function& function_range,
+                       const std::vector<int>& candidates,
+                       const std::vector<unsigned>& flags_read_after) {
+  const auto begin = static_cast<long>(function_range.begin);
+  const auto end = static_cast<long>(function_range.end);
+  const std::vector<Statement> function(module.statements.begin() + begin,
+                                        module.statements.begin() + end);
+  const std::vector<unsigned> live(flags_read_after.begin() + begin,
+                                   flags_read_after.begin() + end);
   StackFrame frame;
   frame.slot.fill(kNoSlot);
   frame.depth.assign(function.size(), kUnknownDepth);
   frame.save_or_restore.assign(function.size(), false);
-  std::map<std::string, int> at_label;
-  if (!walk_depths(function, frame.depth, at_label)) {
+  std::vector<int> at_block;
+  if (!graph_depths(module, function_range, frame.depth, at_block)) {
     frame.depth.assign(function.size(), kUnknownDepth);
     return frame;
   }
-  const std::set<std::string> named = named_otherwise(function);
-  // A function's entry is reached by calls, with the caller's BP.
-  for (const Statement& statement : function) {
-    if (statement.kind != StatementKind::kLabel || is_function_entry(statement)) continue;
-    const auto depth = at_label.find(statement.name);
-    if (depth != at_label.end() && named.count(statement.name) == 0)
-      frame.jump_targets.emplace(statement.name, depth->second);
+  // A label that something may reach from outside the graph keeps nothing
+  // of BP.
+  for (std::size_t b = 0; b < function_range.blocks.size(); ++b) {
+    const Block& block = function_range.blocks[b];
+    if (!block.label.empty() && !block.entered_from_outside && at_block[b] != kUnknownDepth)
+      frame.jump_targets.emplace(block.label, at_block[b]);
   }
   for (std::size_t i : prologue_pushes(function)) {
     const int reg = function[i].operands[0].reg;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "read/source.h"
+#include "picture/module.h"
 
 namespace msp430_to_8086 {
 
@@ -24,14 +24,16 @@ struct StackFrame {
   // For r0-r10: the depth (bytes below SP at the entry) of the word that
   // holds the register, or kNoSlot.
   std::array<int, 11> slot = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  // For each statement of the function: the depth of SP before it, or
-  // kUnknownDepth where the code does not show it.
+  // For each statement of the function (by its index less the function's
+  // begin): the depth of SP before it, or kUnknownDepth where the code does
+  // not show it.
   std::vector<int> depth;
   // The statements that push or pop a slot's register as its save and
   // restore.
   std::vector<bool> save_or_restore;
-  // The labels that only jumps and the code falling in reach, with the
-  // depth there, where the depths are known.
+  // The labels that only the function's own jumps and code falling in
+  // reach, by the graph, with the depth there, where the depths are known:
+  // where BP may be taken to hold SP.
   std::map<std::string, int> jump_targets;
   // Where the slots are gathered below the saves that stay pushes, so that
   // the frame's own SUB and ADD make and drop them all (or one SUB, ADD or
@@ -44,10 +46,11 @@ struct StackFrame {
   std::vector<int> slots_dropped;
 };
 
-// The frame of `function`, the statements from its entry label to the next;
-// `candidates` are the registers that may take slots; `live` the flags
-// that later instructions read after each statement.
-StackFrame stack_frame(const std::vector<Statement>& function, const std::vector<int>& candidates,
-                       const std::vector<unsigned>& live);
+// The frame of `function`; `candidates` are the registers that may take
+// slots; `flags_read_after` the flags that later instructions read after
+// each statement of the module.
+StackFrame stack_frame(const Module& module, const Function& function,
+                       const std::vector<int>& candidates,
+                       const std::vector<unsigned>& flags_read_after);
 
 }  // namespace msp430_to_8086

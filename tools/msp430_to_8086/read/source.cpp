@@ -12,14 +12,6 @@ TranslationError::TranslationError(int line, const std::string& message)
 
 namespace {
 
-bool is_symbol_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
-}
-
-bool is_symbol_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
-}
-
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
@@ -77,8 +69,8 @@ bool is_register_text(const std::string& text) {
   return std::atoi(text.c_str() + 1) <= 15;
 }
 
-void set_expression(Operand& operand, const std::string& text, int line) {
-  operand.expression = nasm_expression(text, line);
+void set_expression(Operand& operand, const std::string& text) {
+  operand.expression = text;
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 0);
   operand.numeric = !text.empty() && *end == '\0';
@@ -90,10 +82,10 @@ Operand read_operand(const std::string& text, int line) {
   if (text.empty()) throw TranslationError(line, "empty operand");
   if (text[0] == '#') {
     operand.mode = Mode::kImmediate;
-    set_expression(operand, text.substr(1), line);
+    set_expression(operand, text.substr(1));
   } else if (text[0] == '&') {
     operand.mode = Mode::kAbsolute;
-    set_expression(operand, text.substr(1), line);
+    set_expression(operand, text.substr(1));
   } else if (text[0] == '@') {
     const bool increment = text.back() == '+';
     operand.mode = increment ? Mode::kAutoIncrement : Mode::kIndirect;
@@ -106,7 +98,7 @@ Operand read_operand(const std::string& text, int line) {
     if (open == std::string::npos) throw TranslationError(line, "bad operand '" + text + "'");
     operand.mode = Mode::kIndexed;
     operand.reg = register_number(text.substr(open + 1, text.size() - open - 2), line);
-    set_expression(operand, open == 0 ? "0" : text.substr(0, open), line);
+    set_expression(operand, open == 0 ? "0" : text.substr(0, open));
   } else {
     throw TranslationError(line, "symbolic (PC-relative) operand '" + text + "' is not supported");
   }
@@ -132,7 +124,7 @@ Statement read_instruction(const std::string& text, int line) {
   if (mnemonic[0] == 'j') {
     Operand target{};
     target.mode = Mode::kLabel;
-    target.expression = nasm_expression(rest, line);
+    target.expression = rest;
     statement.operands.push_back(target);
     return statement;
   }
@@ -143,50 +135,39 @@ Statement read_instruction(const std::string& text, int line) {
 
 }  // namespace
 
-std::string nasm_name(const std::string& name) {
-  if (name.rfind(".L", 0) == 0) return "L@" + name.substr(2);
-  return "$" + name;
+bool is_symbol_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
 }
 
-std::string llvm_name(const std::string& nasm) {
-  if (nasm.rfind("L@", 0) == 0) return ".L" + nasm.substr(2);
-  return nasm.rfind('$', 0) == 0 ? nasm.substr(1) : nasm;
+bool is_symbol_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
 }
 
 bool is_function_entry(const Statement& statement) {
-  return statement.kind == StatementKind::kLabel && statement.name.rfind("L@", 0) != 0;
+  return statement.kind == StatementKind::kLabel && statement.name.rfind(".L", 0) != 0;
 }
 
-std::string nasm_expression(const std::string& expression, int line) {
-  std::string result;
+std::vector<std::string> symbols_in(const std::string& expression) {
+  std::vector<std::string> symbols;
   for (std::size_t i = 0; i < expression.size();) {
-    const char c = expression[i];
-    if (is_symbol_start(c)) {
+    if (std::isdigit(static_cast<unsigned char>(expression[i]))) {
+      // A number, 0x1F among them, is no symbol.
+      while (i < expression.size() && std::isalnum(static_cast<unsigned char>(expression[i]))) ++i;
+    } else if (is_symbol_start(expression[i])) {
       std::size_t end = i + 1;
       while (end < expression.size() && is_symbol_char(expression[end])) ++end;
-      result += nasm_name(expression.substr(i, end - i));
+      symbols.push_back(expression.substr(i, end - i));
       i = end;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      // A number, decimal or 0x-hexadecimal, which NASM reads alike.
-      std::size_t end = i + 1;
-      while (end < expression.size() && std::isxdigit(static_cast<unsigned char>(expression[end])))
-        ++end;
-      if (end < expression.size() && (expression[end] == 'x' || expression[end] == 'X')) {
-        ++end;
-        while (end < expression.size() &&
-               std::isxdigit(static_cast<unsigned char>(expression[end])))
-          ++end;
-      }
-      result += expression.substr(i, end - i);
-      i = end;
-    } else if (c == '+' || c == '-' || c == ' ' || c == '(' || c == ')') {
-      result += c;
-      ++i;
     } else {
-      throw TranslationError(line, "unknown expression '" + expression + "'");
+      ++i;
     }
   }
-  return result;
+  return symbols;
+}
+
+bool is_symbol(const std::string& expression) {
+  const std::vector<std::string> symbols = symbols_in(expression);
+  return symbols.size() == 1 && symbols[0] == expression;
 }
 
 std::vector<Statement> read_source(std::istream& input) {
@@ -202,7 +183,7 @@ std::vector<Statement> read_source(std::istream& input) {
       Statement label;
       label.line = line;
       label.kind = StatementKind::kLabel;
-      label.name = nasm_name(text.substr(0, end));
+      label.name = text.substr(0, end);
       statements.push_back(label);
       text = trim(text.substr(end + 1));
     }

@@ -1,6 +1,6 @@
 // MSP430 assembly as LLVM writes it, read into statements: labels,
-// directives and instructions with their operands. Symbols come out already
-// in the names the 8086 side uses (see nasm_name).
+// directives and instructions with their operands, every symbol in LLVM's
+// own name (the 8086 side's names are made where its lines are written).
 #pragma once
 
 #include <istream>
@@ -9,6 +9,12 @@
 #include <vector>
 
 namespace msp430_to_8086 {
+
+// The registers that the MSP430 gives a meaning of their own.
+constexpr int kProgramCounter = 0;
+constexpr int kStackPointer = 1;
+constexpr int kStatusRegister = 2;
+constexpr int kConstantGenerator = 3;
 
 // A form the translator does not know: it names the source line, and the
 // translation stops there rather than skip anything.
@@ -36,7 +42,7 @@ enum class Mode {
 struct Operand {
   Mode mode;
   int reg = -1;            // rN for the register modes
-  std::string expression;  // offset, immediate or address, in NASM's terms
+  std::string expression;  // offset, immediate, address or label, as LLVM wrote it
   // The expression's value where it is a plain number.
   bool numeric = false;
   long value = 0;
@@ -47,7 +53,7 @@ enum class StatementKind { kLabel, kDirective, kInstruction };
 struct Statement {
   int line = 0;
   StatementKind kind = StatementKind::kInstruction;
-  std::string name;   // label (NASM name), directive (".short") or mnemonic ("add")
+  std::string name;   // label, directive (".short") or mnemonic ("add")
   bool byte = false;  // a ".b" instruction
   std::vector<Operand> operands;
   std::string arguments;  // a directive's text after its name
@@ -55,19 +61,16 @@ struct Statement {
 
 std::vector<Statement> read_source(std::istream& input);
 
-// LLVM's symbol names in NASM: ".L" locals become "L@..." (NASM would scope
-// a leading dot to the previous label), every other name gets NASM's "$"
-// escape so that no symbol can be read as a register or keyword.
-std::string nasm_name(const std::string& name);
-
-// A NASM name back as LLVM wrote it: without nasm_name's "$", a local's
-// "L@" its ".L" again.
-std::string llvm_name(const std::string& nasm);
-
-// A label that starts a function: any but LLVM's own local ones.
+// A label that starts a function: any but LLVM's own local ones (".L...").
 bool is_function_entry(const Statement& statement);
 
-// An operand expression (numbers, symbols, + and -) with its symbols renamed.
-std::string nasm_expression(const std::string& expression, int line);
+bool is_symbol_start(char c);
+bool is_symbol_char(char c);
+
+// The symbols an expression (numbers, symbols, + and -) names, in order.
+std::vector<std::string> symbols_in(const std::string& expression);
+
+// The expression as one symbol where it is nothing else ("f", not "f+2").
+bool is_symbol(const std::string& expression);
 
 }  // namespace msp430_to_8086

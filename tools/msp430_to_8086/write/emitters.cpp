@@ -77,7 +77,7 @@ bool exchange_with_ax(Writer& writer) {
   const Operand& to = writer.destination();
   if (writer.byte() || from.mode != Mode::kRegister || from.reg < 4 || to.mode != Mode::kRegister ||
       to.reg < 4 || !writer.in_register(from) || !writer.in_register(to) ||
-      (writer.code().live_after & (1u << from.reg)) != 0)
+      (writer.code().registers_live_after & (1u << from.reg)) != 0)
     return false;
   const Operand86 source = writer.home(from.reg);
   const Operand86 target = writer.home(to.reg);
@@ -337,8 +337,7 @@ void write_jump(Writer& writer) {
         writer.refuse("the carry is read where it is not known");
     }
   }
-  writer.emit(condition + " " + writer.source().expression);
-  jump_to(writer.code(), writer.source().expression);
+  writer.emit(condition + " " + writer.nasm_text(writer.source()));
 }
 
 void write_clrc(Writer& writer) {

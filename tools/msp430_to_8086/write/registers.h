@@ -30,11 +30,6 @@
 
 namespace msp430_to_8086 {
 
-constexpr int kProgramCounter = 0;
-constexpr int kStackPointer = 1;
-constexpr int kStatusRegister = 2;
-constexpr int kConstantGenerator = 3;
-
 // The callee-saved registers that SI and DI hold in one function, and
 // those that live in the stack words their prologue pushes (see
 // stack_frame.h): by depth below the entry SP, or kNoSlot.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "write/nasm_names.h"
 #include "write/status_word.h"
 
 namespace msp430_to_8086 {
@@ -23,12 +24,17 @@ std::string lea(Reg to, Reg base, int step) {
 
 }  // namespace
 
-Writer::Writer(const Statement& instruction, const Form& form, unsigned live_after, CodeState& code)
+Writer::Writer(const Statement& instruction, const Form& form, unsigned flags_read_after,
+               CodeState& code)
     : instruction_(instruction),
       form_(form),
-      live_after_(live_after),
+      flags_read_after_(flags_read_after),
       code_(code),
       producer_(form.flags_after) {}
+
+std::string Writer::nasm_text(const Operand& operand) const {
+  return nasm_expression(operand.expression, instruction_.line);
+}
 
 void Writer::refuse(const std::string& why) const {
   throw TranslationError(instruction_.line, form_name(instruction_) + ": " + why);
@@ -109,11 +115,12 @@ Reg Writer::scratch_base(const Operand86& value) {
   if (!bx_taken_) {
     bx_taken_ = true;
     // AX's value as the base, where nothing reads r12 after: XCHG, a byte.
+    // A call passes r12 to its callee, which reads it after the exchange.
     const int r12_uses =
         static_cast<int>(std::count_if(instruction_.operands.begin(), instruction_.operands.end(),
                                        [](const Operand& operand) { return operand.reg == 12; }));
     if (is_register(value) && value.reg == Reg::kAx && r12_uses == 1 &&
-        (code_.live_after & (1u << 12)) == 0) {
+        instruction_.name != "call" && (code_.registers_live_after & (1u << 12)) == 0) {
       emit("xchg bx, ax");
     } else {
       emit("mov", register_operand(Reg::kBx), value);
@@ -132,7 +139,7 @@ Reg Writer::scratch_base(const Operand86& value) {
 // The memory operand's address. An autoincrement steps its register before
 // the access (with LEA, which keeps the flags) and addresses behind it.
 Operand86 Writer::address(const Operand& operand, int step, Width width) {
-  const std::string offset = operand.mode == Mode::kIndexed ? operand.expression : "0";
+  const std::string offset = operand.mode == Mode::kIndexed ? nasm_text(operand) : "0";
   if (operand.reg == kStackPointer) {
     if (operand.mode != Mode::kIndexed) refuse("@r1 or @r1+ outside pop");
     const Reg base = stack_base();
@@ -221,9 +228,9 @@ Operand86 Writer::read_word(const Operand& operand) {
       return take_home(operand.reg);
     case Mode::kImmediate:
     case Mode::kLabel:
-      return immediate_operand(operand.expression);
+      return immediate_operand(nasm_text(operand));
     case Mode::kAbsolute:
-      return memory_operand(Reg::kNone, operand.expression, Width::kWord);
+      return memory_operand(Reg::kNone, nasm_text(operand), Width::kWord);
     case Mode::kIndexed:
     case Mode::kIndirect:
     case Mode::kAutoIncrement:
@@ -248,7 +255,7 @@ Operand86 Writer::read_byte(const Operand& operand) {
       if (!operand.numeric) refuse("byte immediate '" + operand.expression + "'");
       return immediate_operand(std::to_string(operand.value & 0xFF));
     case Mode::kAbsolute:
-      return memory_operand(Reg::kNone, operand.expression, Width::kByte);
+      return memory_operand(Reg::kNone, nasm_text(operand), Width::kByte);
     case Mode::kLabel:
     case Mode::kIndexed:
     case Mode::kIndirect:
@@ -271,7 +278,7 @@ Operand86 Writer::place(const Operand& operand) {
       }
       return byte() ? low_byte(take_home(operand.reg)) : take_home(operand.reg);
     case Mode::kAbsolute:
-      return memory_operand(Reg::kNone, operand.expression, width());
+      return memory_operand(Reg::kNone, nasm_text(operand), width());
     case Mode::kIndexed:
       return address(operand, 0, width());
     case Mode::kIndirect:
@@ -421,12 +428,12 @@ void Writer::carry_in(bool for_subtraction) {
   if (inverted != for_subtraction) emit("cmc");
 }
 
-void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code) {
+void translate_instruction(const Statement& instruction, unsigned flags_read_after,
+                           CodeState& code) {
   const Form* form = form_of(instruction);
   if (form == nullptr) throw TranslationError(instruction.line, refusal(instruction));
-  Writer writer(instruction, *form, live_after, code);
+  Writer writer(instruction, *form, flags_read_after, code);
   form->write(writer);
-  code.falls_through = !form->ends_block;
   code.flags = flags_after(writer.producer(), code.flags);
   const bool sets_one = instruction.name == "mov" && !instruction.byte &&
                         instruction.operands[0].mode == Mode::kImmediate &&
@@ -458,28 +465,28 @@ void move_stack(CodeState& code, int bytes, bool made, bool flags_free) {
 
 }  // namespace
 
-bool translate_slot_step(const Statement& statement, int made, int dropped, unsigned live_before,
-                         unsigned live_after, CodeState& code) {
+bool translate_slot_step(const Statement& statement, int made, int dropped,
+                         unsigned flags_read_before, unsigned flags_read_after, CodeState& code) {
   if (made == 0 && dropped == 0) return false;
   const bool merges =
       statement.operands.size() == 2 && statement.operands[1].mode == Mode::kRegister &&
       statement.operands[1].reg == kStackPointer && (statement.name == (made != 0 ? "sub" : "add"));
   if (!merges) {
-    move_stack(code, made != 0 ? made : dropped, made != 0, live_before == 0);
+    move_stack(code, made != 0 ? made : dropped, made != 0, flags_read_before == 0);
     stack_moved(code);
     return false;
   }
   Statement merged = statement;
   merged.operands[0].value += made + dropped;
   merged.operands[0].expression = std::to_string(merged.operands[0].value);
-  translate_instruction(merged, live_after, code);
+  translate_instruction(merged, flags_read_after, code);
   return true;
 }
 
-bool translate_stack_address(const Statement& mov, const Statement& add, unsigned live_after,
+bool translate_stack_address(const Statement& mov, const Statement& add, unsigned flags_read_after,
                              CodeState& code) {
   auto word_register = [](const Operand& operand) { return operand.mode == Mode::kRegister; };
-  if (mov.name != "mov" || mov.byte || add.name != "add" || add.byte || live_after != 0 ||
+  if (mov.name != "mov" || mov.byte || add.name != "add" || add.byte || flags_read_after != 0 ||
       !word_register(mov.operands[0]) || mov.operands[0].reg != kStackPointer ||
       !word_register(mov.operands[1]) || add.operands[0].mode != Mode::kImmediate ||
       !add.operands[0].numeric || !word_register(add.operands[1]) ||
@@ -487,13 +494,12 @@ bool translate_stack_address(const Statement& mov, const Statement& add, unsigne
     return false;
   const Form* form = form_of(add);
   if (form == nullptr) return false;
-  Writer writer(add, *form, live_after, code);
+  Writer writer(add, *form, flags_read_after, code);
   const Operand86 target = writer.home(add.operands[1].reg);
   if (!is_register(target)) return false;
-  writer.load_stack_address(target, add.operands[0].expression);
+  writer.load_stack_address(target, writer.nasm_text(add.operands[0]));
   code.flags = {};
   code.holds_one = -1;
-  code.falls_through = true;
   return true;
 }
 
@@ -505,10 +511,9 @@ bool holds_as_assumed(const CodeState& code, int depth) {
 
 }  // namespace
 
-void jump_to(CodeState& code, const std::string& label) {
+bool bp_holds_for(const CodeState& code, const std::string& label) {
   const auto assumed = code.bp_assumed.find(label);
-  if (assumed != code.bp_assumed.end() && !holds_as_assumed(code, assumed->second))
-    code.bp_violations.insert(label);
+  return assumed == code.bp_assumed.end() || holds_as_assumed(code, assumed->second);
 }
 
 void enter_block(CodeState& code, const std::string& label) {
@@ -516,8 +521,6 @@ void enter_block(CodeState& code, const std::string& label) {
   if (assumed == code.bp_assumed.end()) {
     bp_lost(code);
   } else {
-    if (code.falls_through && !holds_as_assumed(code, assumed->second))
-      code.bp_violations.insert(label);
     code.bp_valid = true;
     code.bp_depth = assumed->second;
   }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,8 @@ struct CodeState {
   bool bp_valid = false;
   int bp_depth = -1;
   // The function's labels where BP is taken to hold SP as at the depth
-  // given, and those where a way in did not leave it so: the function is
-  // translated again without them.
+  // given (see bp_holds_for).
   std::map<std::string, int> bp_assumed;
-  std::set<std::string> bp_violations;
-  bool falls_through = false;
   // The depth of SP below its value at the function's entry before the
   // instruction being translated, and whether the instruction is the save
   // or restore of a register that lives in its slot (see stack_frame.h).
@@ -49,36 +45,38 @@ struct CodeState {
   // The bits of the instruction's register result that are used.
   unsigned result_demand = 0xFFFF;
   // The registers whose values later instructions use (bit N for rN).
-  unsigned live_after = 0xFFFF;
+  unsigned registers_live_after = 0xFFFF;
   // Labels the writers make, numbered through the output.
   int local_labels = 0;
 };
 
 // Appends the 8086 form of `instruction`, a core form (see rewrite.h);
-// `live_after` are the flags that later instructions read (see
-// live_flags_after). Refuses, naming the line, an instruction no row takes.
-void translate_instruction(const Statement& instruction, unsigned live_after, CodeState& code);
+// `flags_read_after` are the flags that later instructions read (see
+// flag_liveness.h). Refuses, naming the line, an instruction no row takes.
+void translate_instruction(const Statement& instruction, unsigned flags_read_after,
+                           CodeState& code);
 
 // The making (`made` bytes) or dropping of gathered slots at `statement`:
 // true where that was the statement's whole translation (its SUB or ADD of
 // SP took them in), false where the statement is still to be translated;
-// `live_before` and `live_after` are the flags read after the statement
-// before it and after it.
-bool translate_slot_step(const Statement& statement, int made, int dropped, unsigned live_before,
-                         unsigned live_after, CodeState& code);
+// `flags_read_before` and `flags_read_after` are the flags read after the
+// statement before it and after it.
+bool translate_slot_step(const Statement& statement, int made, int dropped,
+                         unsigned flags_read_before, unsigned flags_read_after, CodeState& code);
 
 // "mov r1, rN; add #k, rN" as one LEA from BP's copy of SP, where rN is
 // in a register and no one reads the addition's flags; false, with nothing
 // appended, for any other pair.
-bool translate_stack_address(const Statement& mov, const Statement& add, unsigned live_after,
+bool translate_stack_address(const Statement& mov, const Statement& add, unsigned flags_read_after,
                              CodeState& code);
 
 // At a label: nothing is known of the flags or of register values, and of
 // BP only what is assumed there.
 void enter_block(CodeState& code, const std::string& label);
 
-// A jump to `label` must leave BP as assumed there.
-void jump_to(CodeState& code, const std::string& label);
+// Whether the code as it stands leaves BP as assumed at `label`, where a
+// way in goes there.
+bool bp_holds_for(const CodeState& code, const std::string& label);
 
 // SP moved (a push, a pop, SP written) or BP took another value.
 void stack_moved(CodeState& code);
@@ -86,15 +84,18 @@ void bp_lost(CodeState& code);
 
 class Writer {
  public:
-  Writer(const Statement& instruction, const Form& form, unsigned live_after, CodeState& code);
+  Writer(const Statement& instruction, const Form& form, unsigned flags_read_after,
+         CodeState& code);
 
   const Statement& instruction() const { return instruction_; }
   bool byte() const { return instruction_.byte; }
   Width width() const { return byte() ? Width::kByte : Width::kWord; }
   const Operand& source() const;
   const Operand& destination() const;
-  bool live(unsigned flags) const { return (live_after_ & flags) != 0; }
-  bool flags_live() const { return live_after_ != 0; }
+  bool live(unsigned flags) const { return (flags_read_after_ & flags) != 0; }
+  bool flags_live() const { return flags_read_after_ != 0; }
+  // An operand's expression as NASM takes it.
+  std::string nasm_text(const Operand& operand) const;
   CodeState& code() { return code_; }
   [[noreturn]] void refuse(const std::string& why) const;
 
@@ -172,7 +173,7 @@ class Writer {
 
   const Statement& instruction_;
   const Form& form_;
-  unsigned live_after_;
+  unsigned flags_read_after_;
   CodeState& code_;
   Producer producer_;
   bool bx_taken_ = false;
