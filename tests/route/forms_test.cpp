@@ -7,11 +7,8 @@
 #include "table/forms.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -26,10 +23,14 @@
 #include "read/rewrite.h"
 #include "read/source.h"
 #include "translate.h"
+#include "translated_assembly.h"
 
 namespace {
 
 using route::FormCase;
+using route::routine_of;
+using route::translate_and_assemble;
+using route::Translated;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kInputsPerCase = 4;
@@ -67,41 +68,6 @@ Input random_input(const FormCase& form_case, std::mt19937& random) {
     block[2 * (reg - 4) + 1] = static_cast<std::uint8_t>(pointer >> 8);
   }
   return input;
-}
-
-// A routine translated and assembled, as a flat binary and its symbols.
-struct Translated {
-  std::vector<std::uint8_t> image;
-  route::SymbolTable symbols;
-  std::string assembly;
-};
-
-Translated translate_and_assemble(const std::string& msp430_source, const std::string& name) {
-  std::istringstream input(msp430_source);
-  Translated translated;
-  translated.assembly = msp430_to_8086::translate(input);
-  // The process's number keeps runs of the test side by side apart.
-  const std::string base = testing::TempDir() + "forms_" + std::to_string(::getpid()) + "_" + name;
-  {
-    std::ofstream source(base + ".asm");
-    source << "cpu 8086\n[map symbols " << base << ".map]\n%include \"layout.inc\"\nsection .text\n"
-           << translated.assembly;
-  }
-  const std::string command = std::string(NASM_EXECUTABLE) + " -f bin -I" + DOS_LAYER_DIR +
-                              "/ -o " + base + ".bin " + base + ".asm";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("nasm failed: " + command);
-  translated.image = route::read_binary(base + ".bin");
-  translated.symbols = route::read_nasm_map(base + ".map");
-  for (const char* suffix : {".asm", ".bin", ".map"}) std::remove((base + suffix).c_str());
-  return translated;
-}
-
-// The cases' routines as the translator wrote them, for a failure's report.
-std::string routine_of(const std::string& assembly, const std::string& name) {
-  const std::size_t start = assembly.find("$" + name + ":");
-  if (start == std::string::npos) return "";
-  const std::size_t end = assembly.find("\n$", start + 1);
-  return assembly.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 std::string differences(const Input& input, const std::vector<Bytes>& simulator,
@@ -184,7 +150,7 @@ void run_batch(const std::vector<FormCase>& batch, const std::string& name, std:
                Tally& tally) {
   const std::string source = route::cases_source(batch);
   const route::Msp430Program program = route::assemble_msp430(source);
-  const Translated translated = translate_and_assemble(source, name);
+  const Translated translated = translate_and_assemble(source, "forms_" + name);
   route::FlatRunner runner(translated.image);
 
   std::vector<route::Msp430Case> simulator_cases;
