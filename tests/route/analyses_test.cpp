@@ -152,6 +152,48 @@ const Program kPrograms[] = {
      "\t.short\t0\n",
      "entry",
      {{0x0041}, {0xFFFF}}},
+    // A select whose comparison is also a value: the status word is read
+    // after the label that both ways of the select reach.
+    {"comparison_read_after_a_select",
+     "entry:\n"
+     "\ttst\tr12\n"
+     "\tmov\tr13, r15\n"
+     "\tjne\t.Lchosen\n"
+     "\tmov\tr14, r15\n"
+     ".Lchosen:\n"
+     "\tmov\tr2, r12\n"
+     "\tand\t#2, r12\n"
+     "\tadd\tr15, r12\n"
+     "\tret\n",
+     "entry",
+     {{0, 0x100, 0x200}, {5, 0x100, 0x200}}},
+    // The loop's test reads the zero flag that the comparison before the
+    // loop and the count's step at its end both leave.
+    {"zero_flag_into_a_loop",
+     "entry:\n"
+     "\tmov\t#0, r13\n"
+     "\tcmp\t#0, r12\n"
+     ".Lloop:\n"
+     "\tjeq\t.Ldone\n"
+     "\tadd\t#3, r13\n"
+     "\tsub\t#1, r12\n"
+     "\tjmp\t.Lloop\n"
+     ".Ldone:\n"
+     "\tmov\tr13, r12\n"
+     "\tret\n",
+     "entry",
+     {{0}, {1}, {7}}},
+    // The status word's low byte (C, Z, N) as a byte, and ORed in.
+    {"status_word_as_a_byte_and_in_bis",
+     "entry:\n"
+     "\tcmp\tr13, r12\n"
+     "\tmov.b\tr2, r14\n"
+     "\tcmp\tr12, r13\n"
+     "\tbis\tr2, r14\n"
+     "\tmov\tr14, r12\n"
+     "\tret\n",
+     "entry",
+     {{1, 2}, {2, 1}, {0x8000, 1}, {5, 5}}},
     // Only bit 7 of the shifted byte is used: it is the old bit 7, so r12
     // is still read after the move.
     {"byte_shift_top_bit",

@@ -90,9 +90,11 @@ class Builder {
 
   // A flag-setting instruction that leaves every flag known to the
   // translator, in one of the carry's meanings.
-  void set_flags(bool byte) {
+  // With `carry_read`, a setter whose carry is a carry: after BIT and AND
+  // it means "not zero", which the translator refuses where it is read.
+  void set_flags(bool byte, bool carry_read = false) {
     static constexpr const char* kSetters[] = {"cmp", "add", "sub", "bit", "and"};
-    const std::string setter = kSetters[random_() % 5];
+    const std::string setter = kSetters[random_() % (carry_read ? 3 : 5)];
     const bool writes = setter == "add" || setter == "sub" || setter == "and";
     const int from = any_register();
     const int to = writes ? value_register() : any_register();
@@ -201,7 +203,7 @@ FormCase generic_case(std::mt19937& random, const std::string& name, const Form&
   }
   // A register destination that is a pointer elsewhere in the instruction
   // may change only by the instruction itself.
-  builder.set_flags(byte);
+  builder.set_flags(byte, (form.reads & msp430_to_8086::kCarry) != 0);
   std::string operands = source;
   if (!destination.empty()) operands += (operands.empty() ? "" : ", ") + destination;
   builder.line(std::string(form.mnemonic) + (byte ? ".b" : "") +
@@ -325,10 +327,10 @@ bool takes_size(const Form& form, bool byte) {
   return (form.sizes & (byte ? msp430_to_8086::kByteSize : msp430_to_8086::kWordSize)) != 0;
 }
 
-// Byte instructions cannot name SP or the status word.
+// Byte instructions cannot name SP; the status word they read as its low
+// byte.
 bool byte_class(unsigned operand_class) {
-  return operand_class != msp430_to_8086::kStackPointerOperand &&
-         operand_class != msp430_to_8086::kStatusWordOperand;
+  return operand_class != msp430_to_8086::kStackPointerOperand;
 }
 
 }  // namespace

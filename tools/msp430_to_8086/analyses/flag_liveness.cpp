@@ -12,11 +12,12 @@ bool reads_status_word(const Form& form, const Statement& statement) {
 }
 
 // The flags read at the block's start, from those read at its end; `after`
-// takes each statement's.
+// takes each statement's, a label's the block's own at its start.
 unsigned block_liveness(const Module& module, const Block& block, unsigned live,
                         std::vector<unsigned>& after) {
   for (std::size_t i = block.end; i-- > block.begin;) {
     const Statement& statement = module.statements[i];
+    if (statement.kind == StatementKind::kLabel) after[i] = live;
     if (statement.kind != StatementKind::kInstruction) continue;
     const Form* form = form_of(statement);
     if (form == nullptr) throw TranslationError(statement.line, refusal(statement));
@@ -43,9 +44,11 @@ void function_liveness(const Module& module, const Function& function,
       }
     }
   }
+  // Inside the graph the translation holds every way in to the same
+  // flags; from outside it, nothing is known of them.
   for (std::size_t b = 0; b < function.blocks.size(); ++b) {
     const Block& block = function.blocks[b];
-    if (at_start[b] != 0 && !block.label.empty())
+    if (at_start[b] != 0 && block.entered_from_outside)
       throw TranslationError(
           module.statements[block.begin].line,
           "the flags are read after label " + block.label + " but set before it");

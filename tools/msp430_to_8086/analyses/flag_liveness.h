@@ -12,9 +12,10 @@ namespace msp430_to_8086 {
 
 // For each statement of the module, the flags that a later instruction
 // reads before any instruction writes them, by the rows of the table of
-// forms, over each function's graph. Refuses a label where flags are read
-// that were set before it (a block must set the flags it tests), and an
-// instruction that no row takes.
+// forms, over each function's graph; for a label, those read after it.
+// Refuses a label that something outside the graph may reach (the entry,
+// a label whose address is taken) where flags are read that were set
+// before it, and an instruction that no row takes.
 std::vector<unsigned> flags_read_after(const Module& module);
 
 }  // namespace msp430_to_8086

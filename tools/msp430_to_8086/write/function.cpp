@@ -1,9 +1,11 @@
 #include "write/function.h"
 
+#include <map>
 #include <optional>
 #include <set>
 
 #include "analyses/stack_frame.h"
+#include "table/forms.h"
 #include "write/nasm_names.h"
 #include "write/registers.h"
 #include "write/writer.h"
@@ -91,9 +93,51 @@ std::size_t translate_at(const Module& module, const Function& function, const B
   return i;
 }
 
+// The meaning of the flags in `read` as they stand, the others unknown.
+FlagState read_flags_only(const FlagState& flags, unsigned read) {
+  FlagState kept;
+  if (read & kCarry) kept.carry = flags.carry;
+  kept.zero = (read & kZero) != 0 && flags.zero;
+  kept.negative = (read & kNegative) != 0 && flags.negative;
+  kept.overflow = (read & kOverflow) != 0 && flags.overflow;
+  return kept;
+}
+
+bool same_meaning(const FlagState& a, const FlagState& b) {
+  return a.carry == b.carry && a.zero == b.zero && a.negative == b.negative &&
+         a.overflow == b.overflow;
+}
+
+// What the flags mean at each label where they are read after it: as the
+// first way in that the translation meets leaves them, which every other
+// way in must leave them as too.
+using FlagsAtLabels = std::map<std::string, FlagState>;
+
+void flags_into(FlagsAtLabels& labels, const Module& module, const Block& target,
+                const FlagState& flags, unsigned read) {
+  const auto [known, first] = labels.emplace(target.label, read_flags_only(flags, read));
+  if (!first && !same_meaning(known->second, read_flags_only(flags, read)))
+    throw TranslationError(module.statements[target.begin].line,
+                           "the flags read after label " + target.label +
+                               " mean one thing on one way in and another on another");
+}
+
+void enter_label(FlagsAtLabels& labels, const Module& module, const Block& block, unsigned read,
+                 CodeState& code) {
+  enter_block(code, block.label);
+  if (read == 0) return;
+  const auto known = labels.find(block.label);
+  if (known == labels.end())
+    throw TranslationError(module.statements[block.begin].line,
+                           "the flags read after label " + block.label +
+                               " are set only by code after it");
+  code.flags = known->second;
+}
+
 Attempt attempt(const Module& module, const Function& function, const Analyses& analyses,
                 const Setup& setup, const std::set<std::string>& unassumed, int first_label) {
   Attempt result;
+  FlagsAtLabels flags_at_labels;
   CodeState code;
   code.local_labels = first_label;
   code.registers = setup.registers;
@@ -104,7 +148,7 @@ Attempt attempt(const Module& module, const Function& function, const Analyses& 
       for (std::size_t i = block.begin; i < block.end; ++i) {
         const Statement& statement = module.statements[i];
         if (statement.kind == StatementKind::kLabel) {
-          enter_block(code, statement.name);
+          enter_label(flags_at_labels, module, block, analyses.flags_read_after[i], code);
           code.lines.push_back(nasm_name(statement.name) + ":");
         } else if (statement.kind == StatementKind::kDirective) {
           write_data_statement(statement, module.sections[i], code.lines, result.code.data);
@@ -113,8 +157,11 @@ Attempt attempt(const Module& module, const Function& function, const Analyses& 
         }
       }
       for (std::size_t successor : block.successors) {
-        const std::string& label = function.blocks[successor].label;
-        if (!bp_holds_for(code, label)) result.bp_violations.insert(label);
+        const Block& target = function.blocks[successor];
+        if (target.label.empty()) continue;
+        if (!bp_holds_for(code, target.label)) result.bp_violations.insert(target.label);
+        const unsigned read = analyses.flags_read_after[target.begin];
+        if (read != 0) flags_into(flags_at_labels, module, target, code.flags, read);
       }
     }
   } catch (const TranslationError& error) {

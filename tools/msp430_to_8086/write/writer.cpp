@@ -242,8 +242,9 @@ Operand86 Writer::read_word(const Operand& operand) {
 Operand86 Writer::read_byte(const Operand& operand) {
   switch (operand.mode) {
     case Mode::kRegister: {
-      if (operand.reg == kStatusRegister || operand.reg == kStackPointer)
-        refuse("byte operand r" + std::to_string(operand.reg));
+      // The status word's low byte holds C, Z and N.
+      if (operand.reg == kStatusRegister) return low_byte(status_word());
+      if (operand.reg == kStackPointer) refuse("byte operand r1");
       const Operand86 value = take_home(operand.reg);
       if (is_memory(value) || has_byte_halves(value.reg)) return low_byte(value);
       if (bx_taken_) refuse("no byte register left for the operands");
