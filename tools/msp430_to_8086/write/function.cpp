@@ -128,9 +128,9 @@ void enter_label(FlagsAtLabels& labels, const Module& module, const Block& block
   if (read == 0) return;
   const auto known = labels.find(block.label);
   if (known == labels.end())
-    throw TranslationError(module.statements[block.begin].line,
-                           "the flags read after label " + block.label +
-                               " are set only by code after it");
+    throw TranslationError(
+        module.statements[block.begin].line,
+        "the flags read after label " + block.label + " are set only by code after it");
   code.flags = known->second;
 }
 
