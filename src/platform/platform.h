@@ -47,6 +47,9 @@ void set_break_check(bool on);                           // 3301h
 void direct_console_output(std::uint8_t byte);           // 06h; never FFh (that reads)
 std::uint8_t flush_and_read_key();                       // 0C07h: drop type-ahead, read one key
 constexpr std::uint16_t kStandardOutput = 1;
+// The console on every DOS: the shell redirects standard input and output
+// only.
+constexpr std::uint16_t kStandardError = 2;
 // 40h. Returns the bytes DOS wrote: fewer when the disk is full, 0 when DOS
 // refused the write.
 std::uint16_t write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count);
