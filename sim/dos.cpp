@@ -143,6 +143,7 @@ void write_handle(Machine& machine, Registers& r) {
     bytes[i] = byte_at(machine, r.ds, static_cast<std::uint16_t>(r.dx + i));
   if (r.bx == 2) {
     // Standard error stays on the console whatever standard output is.
+    ++machine.dos.standard_error_writes;
     for (std::uint8_t byte : bytes) teletype(machine, byte);
     r.ax = r.cx;
     r.carry = false;

@@ -123,6 +123,9 @@ struct Dos {
   std::size_t output_capacity = std::numeric_limits<std::size_t>::max();  // disk space left
   OutputFault output_fault;
   long output_writes = 0;  // writes attempted on redirected output
+  // Writes on handle 2, standard error, which the shell never redirects:
+  // they go to the screen as the console device draws them.
+  long standard_error_writes = 0;
   // Write-behind: DOS holds what the program writes to a redirected file in
   // its buffers, and writes them only at a commit (68h), at the close of a
   // handle of the file (3Eh), or when the shell closes the file after the

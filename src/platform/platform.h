@@ -46,9 +46,13 @@ bool break_check();                                      // 3300h
 void set_break_check(bool on);                           // 3301h
 void direct_console_output(std::uint8_t byte);           // 06h; never FFh (that reads)
 std::uint8_t flush_and_read_key();                       // 0C07h: drop type-ahead, read one key
-// 40h on handle 1. Returns the bytes DOS wrote: fewer when the disk is full,
-// 0 when DOS refused the write.
-std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count);
+constexpr std::uint16_t kStandardOutput = 1;
+// The console on every DOS: the shell redirects standard input and output
+// only.
+constexpr std::uint16_t kStandardError = 2;
+// 40h. Returns the bytes DOS wrote: fewer when the disk is full, 0 when DOS
+// refused the write.
+std::uint16_t write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count);
 // Making DOS write the buffers it holds for a file: 68h from DOS 3.30; before
 // it, closing a duplicate of the handle (45h, then 3Eh) does the same.
 void commit_file(std::uint16_t handle);  // 68h

@@ -11,7 +11,8 @@ namespace runtime {
 // Runs the closing sequence; `error_pending` decides the closing prompt.
 [[noreturn]] void close_program(bool error_pending, ExitCode code);
 
-// Writes bytes through DOS direct console output, as the reports do.
+// Writes bytes through DOS direct console output, as the reports do, and to
+// the console as well once redirected output has lost bytes.
 void write_direct(const char* text);
 
 // True once the closing sequence has begun: nothing may start it again.

@@ -31,7 +31,7 @@ void put_number(float value);
 void console_flush();
 
 // Whether redirected output lost bytes: DOS wrote fewer than asked (a full
-// disk) or refused a write.
+// disk), refused a write, or met a critical error on the device or disk.
 bool console_output_cut();
 
 // After text written through DOS: the console takes the display's cursor as

@@ -31,7 +31,8 @@ struct ConsoleState {
   // Screen cursor row, 1-based.
   std::uint8_t row;
   std::uint16_t start_shape;
-  // The stream route lost bytes: DOS wrote fewer than asked, or none.
+  // The stream route lost bytes: DOS wrote fewer than asked, or none, or
+  // the device or disk failed.
   bool output_cut;
   // Bytes that the stream route holds for its next write request.
   std::uint8_t gathered;

@@ -28,9 +28,13 @@ const void* gathered_caller;
 void write_gathered() {
   const std::uint16_t asked = console.gathered;
   console.gathered = 0;
-  if (platform::write_standard_output(gathered_bytes, asked) < asked) console.output_cut = true;
+  if (platform::write_handle(platform::kStandardOutput, gathered_bytes, asked) < asked)
+    console.output_cut = true;
   const std::uint8_t number = take_critical_error_number();
-  if (number != 0 && !closing()) raise_error_from(number, gathered_caller);
+  if (number == 0) return;
+  // Lost as well where DOS answered Ignore and counted the bytes written.
+  console.output_cut = true;
+  if (!closing()) raise_error_from(number, gathered_caller);
 }
 
 void gather(const std::uint8_t* bytes, int count, const void* caller) {

@@ -4,19 +4,14 @@
 #include "runtime/errors.h"
 
 namespace runtime {
-namespace {
-
-constexpr std::uint16_t kStandardOutput = 1;
-
-}  // namespace
 
 std::uint8_t commit_output(std::uint16_t version) {
   // A record left by a write whose error was reported already is not this one.
   platform::take_critical_error();
   if (version >= version_number(3, 30)) {
-    platform::commit_file(kStandardOutput);
+    platform::commit_file(platform::kStandardOutput);
   } else {
-    const std::uint16_t duplicate = platform::duplicate_handle(kStandardOutput);
+    const std::uint16_t duplicate = platform::duplicate_handle(platform::kStandardOutput);
     if (duplicate != platform::kNoHandle) platform::close_handle(duplicate);
   }
   return take_critical_error_number();

@@ -112,10 +112,15 @@ void closing_prompt() {
 // handler of the program's, and the run ends as a success. Committed here,
 // the output meets such an error while the handlers are in place. Its
 // report, which DOS holds as well, is committed after it; an error there
-// has been reported already.
+// has been reported already. After a report that ended the run, an error
+// here is reported only where the output had lost no bytes before: that
+// report went to DOS's buffers alone and is lost with them; any other went
+// to the console as well.
 [[gnu::noinline]] void commit_redirected_output() {
   const std::uint8_t number = commit_output(start_state.dos_version);
-  if (number == 0 || ending.error_pending) return;
+  if (number == 0 || (ending.error_pending && console.output_cut)) return;
+  // The bytes that DOS held are lost.
+  console.output_cut = true;
   write_report(number, platform::code_offset(__builtin_return_address(0)));
   commit_output(start_state.dos_version);
   ending.code = kExitRuntimeError;
@@ -156,7 +161,16 @@ void set_end_action(void (*action)()) {
 void write_direct(const char* text) {
   // The line that redirected output holds goes first, as it was put first.
   console_flush();
-  for (; *text; ++text) platform::direct_console_output(static_cast<std::uint8_t>(*text));
+  const char* end = text;
+  for (; *end; ++end) platform::direct_console_output(static_cast<std::uint8_t>(*end));
+  // Direct output goes to standard output: one that has lost bytes may lose
+  // these too, so the console shows them as well, through handle 2, which
+  // DOS keeps there whatever the shell redirected. The screen route loses
+  // nothing, so a console that is standard output shows them once.
+  if (console_output_cut()) {
+    platform::write_handle(platform::kStandardError, reinterpret_cast<const std::uint8_t*>(text),
+                           static_cast<std::uint16_t>(end - text));
+  }
   // The report goes through DOS, which may move the display's cursor and
   // scroll the screen: the console follows it.
   console_follow_display();

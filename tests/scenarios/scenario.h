@@ -17,10 +17,12 @@ struct Scenario {
   std::vector<std::uint8_t> tail;            // the PSP's bytes from 81h
   std::function<void(sim::Machine&)> setup;  // on top of the table's base machine
   // The screen's rows from the top, trailing blanks dropped; rows not listed
-  // must be blank. Left empty when standard output is redirected.
+  // must be blank. With standard output redirected, what the run wrote to
+  // the console all the same.
   std::vector<std::string> screen;
   std::string stream;  // the bytes of redirected standard output
-  // The write requests (function 40h) that carry them; -1: not checked.
+  // The write requests (function 40h) that carry them, those on handle 2
+  // not counted; -1: not checked.
   int stream_writes = -1;
   int exit_code = 0;  // -1: ended without a code
   // The shell's Ctrl-Break handler ended the program, for a Ctrl-C that DOS

@@ -73,7 +73,8 @@ std::function<void(sim::Machine&)> chip_register(std::uint8_t reg, std::uint8_t 
   return [=](sim::Machine& m) { m.chip.registers[reg] = value; };
 }
 
-const std::string kReport5 = "Illegal function call in module KELDOR   at address ####:####";
+const std::string kAtLocation = " in module KELDOR   at address ####:####";
+const std::string kReport5 = "Illegal function call" + kAtLocation;
 
 using Setup = std::function<void(sim::Machine&)>;
 
@@ -111,6 +112,13 @@ class Row {
   Row& streams(std::string stream) {
     scenario_.screen.clear();
     scenario_.stream = std::move(stream);
+    return *this;
+  }
+  // Beside the stream, which lost bytes, the report with `message` went to
+  // the console as well: on the screen where the cursor stood, its line end
+  // first.
+  Row& reports_on_screen(const std::string& message) {
+    scenario_.screen = {"", message + kAtLocation};
     return *this;
   }
   // The write requests that carry the stream: one for each line, its line
@@ -528,17 +536,21 @@ std::vector<Scenario> build_table() {
           .streams(crlf(date_refused("Wrong expression( 2 ) !!")).substr(0, 100))
           .in_writes(count(date_refused("")))
           .exits(4));
+  // The report goes to the full disk as well, and is lost there.
   add(Row("disk_fills_before_a_run_time_error")
           .typed("R")
           .setup(disk_space(100, chip_register(kDayOfMonth, 0x1A)))
           .streams(report_stream.substr(0, 100))
+          .reports_on_screen("Illegal function call")
           .in_writes(count(first_run) + 1)
           .exits(2));
   add(Row("output_to_nul")
           .setup([](sim::Machine& m) { m.dos.output = sim::Device::nul; })
           .streams("")
           .in_writes(count(first_run)));
-  const std::string out_of_paper = "\r\nOut of paper in module KELDOR   at address ####:####\r\n";
+  // Standard output that failed gets the report, if it takes it, and the
+  // console gets it as well.
+  const std::string out_of_paper = "\r\nOut of paper" + kAtLocation + "\r\n";
   auto out_of_paper_at = [](long write) {
     return [write](sim::Machine& m) {
       m.dos.output = sim::Device::printer;
@@ -548,7 +560,17 @@ std::vector<Scenario> build_table() {
   add(Row("printer_out_of_paper")
           .setup(out_of_paper_at(2))
           .streams("\r\n\r\n" + out_of_paper)
+          .reports_on_screen("Out of paper")
           .in_writes(3)
+          .exits(2));
+  add(Row("printer_out_of_paper_from_the_start")
+          .setup([](sim::Machine& m) {
+            m.dos.output = sim::Device::printer;
+            m.dos.output_fault = {0, -1, false, 0x09};
+          })
+          .streams("")
+          .reports_on_screen("Out of paper")
+          .in_writes(1)
           .exits(2));
   // Each line is one write request: a printer that fails at a write loses
   // that line whole, after every line before it.
@@ -556,6 +578,7 @@ std::vector<Scenario> build_table() {
     add(Row("printer_out_of_paper_at_line_" + std::to_string(line + 1))
             .setup(out_of_paper_at(line))
             .streams(crlf(Lines(first_run.begin(), first_run.begin() + line)) + out_of_paper)
+            .reports_on_screen("Out of paper")
             .in_writes(line + 1)
             .exits(2));
   }
@@ -572,38 +595,68 @@ std::vector<Scenario> build_table() {
       m.dos.output_fault = {2, 1, output == sim::Device::file, 0x02};
     };
   };
+  // Ignore makes DOS count the line written that it lost: that is output
+  // lost as well.
   add(Row("disk_not_ready_answered_fail")
           .setup(third_write_fails(sim::Device::file, 3, 30))
-          .streams("\r\n\r\n\r\nDisk not ready in module KELDOR   at address ####:####\r\n")
+          .streams("\r\n\r\n\r\nDisk not ready" + kAtLocation + "\r\n")
+          .reports_on_screen("Disk not ready")
           .exits(2));
   add(Row("disk_not_ready_answered_ignore_on_dos_3_00")
           .setup(third_write_fails(sim::Device::file, 3, 0))
-          .streams("\r\n\r\n\r\nDisk not ready in module KELDOR   at address ####:####\r\n")
+          .streams("\r\n\r\n\r\nDisk not ready" + kAtLocation + "\r\n")
+          .reports_on_screen("Disk not ready")
           .exits(2));
   add(Row("printer_not_ready_answered_ignore_on_dos_3_00")
           .setup(third_write_fails(sim::Device::printer, 3, 0))
-          .streams("\r\n\r\n\r\nDevice timeout in module KELDOR   at address ####:####\r\n")
+          .streams("\r\n\r\n\r\nDevice timeout" + kAtLocation + "\r\n")
+          .reports_on_screen("Device timeout")
+          .exits(2));
+  // A disk that fails from the first write on takes nothing, the report
+  // neither: the console shows it.
+  add(Row("write_protected_disk_met_at_a_write")
+          .setup([](sim::Machine& m) {
+            m.dos.output = sim::Device::file;
+            m.dos.output_fault = {0, -1, true, 0x00};
+          })
+          .streams("")
+          .reports_on_screen("Permission denied")
+          .in_writes(1)
           .exits(2));
   // The copy into the chip shows its progress on one line, which goes out
-  // whole at its end: a device that fails from that line on, the report's
-  // bytes too, finds the copy written and the chip running again.
-  add(Row("device_failing_at_the_copys_line_finds_the_copy_done")
-          .typed("S")
-          .setup([lines = count(first_run)](sim::Machine& m) {
-            m.dos.output = sim::Device::printer;
-            m.dos.output_fault = {lines, -1, false, 0x0A};
-          })
-          .streams(crlf(first_run))
-          .in_writes(count(first_run) + 1)
-          .exits(2)
-          .writes_chip(chip_copy(0x01, 0x01, 0x00, 0x00, 0x00)));
+  // whole at its end: a device or disk that fails from that line on, the
+  // report's bytes too, finds the copy written and the chip running again.
+  struct FailingAtTheCopy {
+    const char* name;
+    sim::Device output;
+    std::uint8_t code;
+    const char* message;
+  };
+  const FailingAtTheCopy failing_at_the_copy[] = {
+      {"device_failing_at_the_copys_line_finds_the_copy_done", sim::Device::printer, 0x0A,
+       "Device fault"},
+      {"disk_not_ready_during_s", sim::Device::file, 0x02, "Disk not ready"},
+  };
+  for (const FailingAtTheCopy& c : failing_at_the_copy) {
+    add(Row(c.name)
+            .typed("S")
+            .setup([c, lines = count(first_run)](sim::Machine& m) {
+              m.dos.output = c.output;
+              m.dos.output_fault = {lines, -1, c.output == sim::Device::file, c.code};
+            })
+            .streams(crlf(first_run))
+            .reports_on_screen(c.message)
+            .in_writes(count(first_run) + 1)
+            .exits(2)
+            .writes_chip(chip_copy(0x01, 0x01, 0x00, 0x00, 0x00)));
+  }
 
   // ---- Write-behind: DOS holds a redirected file's writes in its buffers ----
   // The end commits the output while the handlers are in place (68h from
   // DOS 3.30, a duplicate of handle 1 closed again before), so a disk that
   // fails only when DOS writes its buffers is met by the program: the report,
-  // committed in turn, and code 2, rather than a success and the shell's
-  // Abort, Retry, Fail after the end.
+  // committed in turn and shown on the console as well, and code 2, rather
+  // than a success and the shell's Abort, Retry, Fail after the end.
   struct DiskCase {
     const char* name;
     std::uint8_t major, minor;
@@ -631,13 +684,16 @@ std::vector<Scenario> build_table() {
     add(Row("write_protected_disk_met_at_the_end" + on)
             .setup(write_behind(c.major, c.minor, write_protected))
             .streams("")
+            .reports_on_screen("Permission denied")
             .exits(2));
     add(Row("disk_failing_once_at_the_end_keeps_the_report" + on)
             .setup(write_behind(c.major, c.minor, not_ready_once))
-            .streams("\r\nDisk not ready in module KELDOR   at address ####:####\r\n")
+            .streams("\r\nDisk not ready" + kAtLocation + "\r\n")
+            .reports_on_screen("Disk not ready")
             .exits(2));
   }
-  // A run that a report ends already gets no second one.
+  // The report that ended the run, which only DOS held, is lost with the
+  // rest: the console shows why.
   add(Row("write_protected_disk_after_a_refused_date")
           .typed("R")
           .setup([write_behind, write_protected](sim::Machine& m) {
@@ -645,6 +701,19 @@ std::vector<Scenario> build_table() {
             m.chip.registers[kDayOfMonth] = 0x1A;
           })
           .streams("")
+          .reports_on_screen("Permission denied")
+          .exits(2));
+  // A report that went to the console already, the disk being full, is the
+  // run's only one.
+  add(Row("full_and_write_protected_disk_after_a_refused_date")
+          .typed("R")
+          .setup([write_behind, write_protected](sim::Machine& m) {
+            write_behind(3, 30, write_protected)(m);
+            m.dos.output_capacity = 100;
+            m.chip.registers[kDayOfMonth] = 0x1A;
+          })
+          .streams("")
+          .reports_on_screen("Illegal function call")
           .exits(2));
 
   // ---- Start-up ----

@@ -66,7 +66,8 @@ TEST_P(ScenarioTest, RunEndsAsExpected) {
   EXPECT_EQ(mask_locations({machine.dos.output_bytes.begin(), machine.dos.output_bytes.end()}),
             scenario.stream);
   if (scenario.stream_writes >= 0) {
-    EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/40"),
+    EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/40") -
+                  machine.dos.standard_error_writes,
               scenario.stream_writes);
   }
   EXPECT_EQ(machine.dos.date, scenario.date_after);

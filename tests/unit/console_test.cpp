@@ -318,6 +318,36 @@ TEST_F(Console, DirectOutputComesAfterTheGatheredLine) {
   EXPECT_EQ(m.dos.output_writes, 1 + 8) << "the line's request, then a request for each byte";
 }
 
+// Direct output after bytes that standard output lost may be lost as well:
+// the console shows it too, through handle 2, which DOS keeps there. A
+// stream that lost nothing, and the screen route, get it once.
+TEST_F(Console, DirectOutputReachesTheConsoleOnceTheStreamLostBytes) {
+  const struct {
+    const char* name;
+    sim::Device output;
+    std::size_t room;
+    const char* stream;
+    std::vector<std::string> screen;  // the top three rows
+    long console_writes;
+  } cases[] = {
+      {"stream_with_room", sim::Device::file, 100, "abcdefgh\r\n\r\nreport", {"", "", ""}, 0},
+      {"stream_cut", sim::Device::file, 5, "abcde", {"", "report", ""}, 1},
+      {"screen", sim::Device::console, 100, "", {"abcdefgh", "", "report"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    m.dos.output = c.output;
+    m.dos.output_capacity = c.room;
+    runtime::console_start();
+    runtime::put_line(view_of("abcdefgh"));
+    runtime::write_direct("\r\nreport");
+    EXPECT_EQ(stream(), c.stream);
+    EXPECT_EQ(rows(3), c.screen);
+    EXPECT_EQ(m.dos.standard_error_writes, c.console_writes);
+  }
+}
+
 // A device that fails at a line's write: the report names the call that
 // handed the line over, the one that ended it, not the line's first item.
 int line_ending_call = 0;

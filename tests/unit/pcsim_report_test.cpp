@@ -71,21 +71,46 @@ TEST(Report, TheEndStateStartsOnALineOfItsOwnAfterAStreamCutShort) {
       << out.str();
 }
 
+// A redirected run whose report went to the console as well: the screen's
+// rows follow the stream under a line of their own. A blank screen adds
+// nothing (nothing_written_shows_nothing above).
+TEST(Report, AScreenThatGotTextFollowsTheStream) {
+  sim::Machine machine;
+  sim::power_on(machine);
+  machine.dos.output = sim::Device::file;
+  const std::string line = "ab\r\n";
+  machine.dos.output_bytes.assign(line.begin(), line.end());
+  sim::write_screen_row(machine, 1, "Disk not ready");
+  std::ostringstream out;
+
+  pcsim::print_screen(out, machine);
+
+  EXPECT_EQ(out.str(), "ab\n---- the screen ----\n\nDisk not ready\n");
+}
+
 // Only function 40h counts as a write: direct console output (06h), which
-// reaches a redirected file as well, and the other requests do not.
+// reaches a redirected file as well, and the other requests do not. Those
+// on handle 2, the console's, are named apart.
 TEST(Report, TheEndStateCountsTheWriteRequests) {
   const struct {
     std::vector<std::string> requests;
+    long on_handle_2;
     const char* line;
   } cases[] = {
-      {{}, "\nDOS writes: 0 (INT 21h function 40h)\n"},
-      {{"21/4400", "21/40", "21/06", "21/40", "21/4C"}, "\nDOS writes: 2 (INT 21h function 40h)\n"},
-      {{"21/06", "21/06", "21/68"}, "\nDOS writes: 0 (INT 21h function 40h)\n"},
+      {{}, 0, "\nDOS writes: 0 (INT 21h function 40h)\n"},
+      {{"21/4400", "21/40", "21/06", "21/40", "21/4C"},
+       0,
+       "\nDOS writes: 2 (INT 21h function 40h)\n"},
+      {{"21/06", "21/06", "21/68"}, 0, "\nDOS writes: 0 (INT 21h function 40h)\n"},
+      {{"21/40", "21/40", "21/40"},
+       2,
+       "\nDOS writes: 3 (INT 21h function 40h), 2 of them on handle 2, the console\n"},
   };
   for (const auto& c : cases) {
     sim::Machine machine;
     sim::power_on(machine);
     machine.dos.requests = c.requests;
+    machine.dos.standard_error_writes = c.on_handle_2;
     pcsim::Options options;
     options.engine = pcsim::EngineKind::native;
     std::ostringstream out;

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> bytes_of(const std::string& text) {
 
 std::uint16_t write(const std::string& text) {
   const std::vector<std::uint8_t> bytes = bytes_of(text);
-  return platform::write_standard_output(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+  return platform::write_handle(platform::kStandardOutput, bytes.data(),
+                                static_cast<std::uint16_t>(bytes.size()));
 }
 
 TEST(SimBinding, WritesLongTextInChunksThroughFunction40h) {

@@ -216,9 +216,12 @@ TEST(SimDos, WritesReachTheDeviceBehindStandardOutput) {
   EXPECT_EQ(output_of(machine), "paper!");
   EXPECT_EQ(machine.dos.output_writes, 3);
 
-  // Standard error stays on the screen.
+  // Standard error stays on the screen, counted apart.
   EXPECT_EQ(write_handle(machine, "err", 2).ax, 3);
   EXPECT_EQ(sim::screen_row(machine, 1).substr(0, 5), "yoerr");
+  EXPECT_EQ(output_of(machine), "paper!");
+  EXPECT_EQ(machine.dos.output_writes, 3);
+  EXPECT_EQ(machine.dos.standard_error_writes, 1);
 }
 
 struct Fault {

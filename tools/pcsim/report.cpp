@@ -10,14 +10,20 @@
 namespace pcsim {
 namespace {
 
-void print_console(std::ostream& out, const sim::Machine& machine) {
-  int last = sim::screen_cursor(machine).row;
+// The last row that holds text; -1 on a blank screen.
+int last_text_row(const sim::Machine& machine) {
+  int last = -1;
   for (int row = 0; row < sim::screen_rows(machine); ++row) {
     if (sim::screen_row(machine, static_cast<std::uint8_t>(row)).find_first_not_of(' ') !=
         std::string::npos) {
-      last = std::max(last, row);
+      last = row;
     }
   }
+  return last;
+}
+
+void print_console(std::ostream& out, const sim::Machine& machine) {
+  const int last = std::max<int>(sim::screen_cursor(machine).row, last_text_row(machine));
   for (int row = 0; row <= last; ++row) {
     std::string text = sim::screen_row(machine, static_cast<std::uint8_t>(row));
     text.erase(text.find_last_not_of(' ') + 1);
@@ -118,10 +124,14 @@ void print_8088_time(std::ostream& out, const EmulationStats& stats) {
 }
 
 // The program's write requests: redirected output goes out through them,
-// while the screen route draws into display memory and makes none.
+// while the screen route draws into display memory and makes none. Those on
+// handle 2 carry a report to the console beside a stream that lost bytes.
 void print_dos_writes(std::ostream& out, const sim::Dos& dos) {
   const auto writes = std::count(dos.requests.begin(), dos.requests.end(), "21/40");
-  out << "DOS writes: " << writes << " (INT 21h function 40h)\n";
+  out << "DOS writes: " << writes << " (INT 21h function 40h)";
+  if (dos.standard_error_writes != 0)
+    out << ", " << dos.standard_error_writes << " of them on handle 2, the console";
+  out << "\n";
 }
 
 }  // namespace
@@ -129,9 +139,12 @@ void print_dos_writes(std::ostream& out, const sim::Dos& dos) {
 void print_screen(std::ostream& out, const sim::Machine& machine) {
   if (machine.dos.output == sim::Device::console) {
     print_console(out, machine);
-  } else {
-    print_stream(out, machine.dos.output_bytes);
+    return;
   }
+  print_stream(out, machine.dos.output_bytes);
+  if (last_text_row(machine) < 0) return;
+  out << "---- the screen ----\n";
+  print_console(out, machine);
 }
 
 void print_end_state(std::ostream& out, const sim::Machine& machine, const Options& options,

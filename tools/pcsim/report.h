@@ -12,7 +12,9 @@ namespace pcsim {
 
 // The rows the run used (down to the last that holds text or the cursor),
 // or the bytes that reached redirected standard output, each CR LF as a
-// line end and any other control byte as <XX>.
+// line end and any other control byte as <XX>, then, after a line
+// "---- the screen ----", the rows of a screen that got text all the same
+// (a report that went to the console as well).
 void print_screen(std::ostream& out, const sim::Machine& machine);
 
 // A first line that names the engine (and the emulated CPU), then the exit

@@ -58,12 +58,11 @@ dos_flush_and_read_key:
 	mov ah, 0
 	ret
 
-; std::uint16_t dos_write_standard_output(const std::uint8_t* bytes,
-; std::uint16_t count): the bytes written, 0 when refused.
-dos_write_standard_output:
-	mov cx, dx
-	mov dx, ax
-	mov bx, 1
+; std::uint16_t dos_write_handle(std::uint16_t handle,
+; const std::uint8_t* bytes, std::uint16_t count): the bytes written, 0 when
+; refused.
+dos_write_handle:
+	mov bx, ax
 	mov ax, 4000h
 	int 21h
 	jnc .done

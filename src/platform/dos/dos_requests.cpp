@@ -31,9 +31,9 @@ namespace platform {
   return dos_flush_and_read_key();
 }
 
-[[gnu::always_inline]] std::uint16_t write_standard_output(const std::uint8_t* bytes,
-                                                           std::uint16_t count) {
-  return dos_write_standard_output(bytes, count);
+[[gnu::always_inline]] std::uint16_t write_handle(std::uint16_t handle, const std::uint8_t* bytes,
+                                                  std::uint16_t count) {
+  return dos_write_handle(handle, bytes, count);
 }
 
 [[gnu::always_inline]] void commit_file(std::uint16_t handle) {

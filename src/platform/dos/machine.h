@@ -19,8 +19,9 @@ bool dos_break_check();                                      // 3300h: DL not 0
 void dos_set_break_check(bool on);                           // 3301h
 void dos_direct_console_output(std::uint8_t byte);           // 06h
 std::uint8_t dos_flush_and_read_key();                       // 0C07h: AL
-// 40h on handle 1: the bytes written, 0 when refused.
-std::uint16_t dos_write_standard_output(const std::uint8_t* bytes, std::uint16_t count);
+// 40h: the bytes written, 0 when refused.
+std::uint16_t dos_write_handle(std::uint16_t handle, const std::uint8_t* bytes,
+                               std::uint16_t count);
 void dos_commit_file(std::uint16_t handle);                // 68h
 std::uint16_t dos_duplicate_handle(std::uint16_t handle);  // 45h: AX; FFFFh when refused
 void dos_close_handle(std::uint16_t handle);               // 3Eh

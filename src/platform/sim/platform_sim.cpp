@@ -125,7 +125,7 @@ std::uint8_t flush_and_read_key() {
   return sim::low(dos(with_ax(0x0C07)).ax);
 }
 
-std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t count) {
+std::uint16_t write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) {
   std::uint16_t written = 0;
   while (written < count) {
     const auto chunk = static_cast<std::uint16_t>(std::min<int>(count - written, kScratchSize));
@@ -133,7 +133,7 @@ std::uint16_t write_standard_output(const std::uint8_t* bytes, std::uint16_t cou
       sim::byte_at(machine(), sim::kProgramSegment,
                    static_cast<std::uint16_t>(kScratchOffset + i)) = bytes[written + i];
     sim::Registers r = with_ax(0x4000);
-    r.bx = 1;
+    r.bx = handle;
     r.cx = chunk;
     r.ds = sim::kProgramSegment;
     r.dx = kScratchOffset;
