@@ -79,11 +79,11 @@ function(msp430_to_8086)
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.llc.ll
-    # The PBQP register allocator, with its coalescing, spills less on this
-    # code than the basic and greedy ones, and loop strength reduction's
-    # extra induction registers cost more moves than they save: fewer bytes
-    # and 8088 cycles (measured in the commit that chose them).
-    COMMAND ${LLVM_LLC} -regalloc=pbqp -pbqp-coalescing -disable-lsr -o ${assembly}
+    # llc's own register allocator: PBQP spills less on this code but
+    # miscompiles it (a byte reloaded as its whole word, a divisor among
+    # them). Loop strength reduction's extra induction registers cost more
+    # moves than they save.
+    COMMAND ${LLVM_LLC} -disable-lsr -o ${assembly}
             ${ROUTE_DIRECTORY}/module.llc.ll
     DEPENDS ${modules} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
     COMMENT "Linking and optimising the MSP430 module in ${ROUTE_DIRECTORY}"
