@@ -148,6 +148,22 @@ const UsageCase kUsageErrors[] = {
      {"--stdout", "printer", "--disk-space", "100"},
      "--disk-space is the room on the disk of redirected output, and standard output is not a "
      "file (--stdout file)"},
+    {"disk_fault_on_the_console",
+     {"--disk-fault", "not-ready"},
+     "--disk-fault makes the disk of redirected output fail, and standard output is not a file "
+     "(--stdout file)"},
+    {"disk_fault_on_nul",
+     {"--disk-fault", "write-protect", "--stdout", "nul"},
+     "--disk-fault makes the disk of redirected output fail, and standard output is not a file "
+     "(--stdout file)"},
+    {"write_behind_on_the_console",
+     {"--write-behind"},
+     "--write-behind holds the writes to a redirected file in DOS's buffers, and standard output "
+     "is not a file (--stdout file)"},
+    {"write_behind_on_a_printer",
+     {"--stdout", "printer", "--write-behind"},
+     "--write-behind holds the writes to a redirected file in DOS's buffers, and standard output "
+     "is not a file (--stdout file)"},
     // Words that are no option, options that do not apply.
     {"argument_without_dashes",
      {"--chip-date", "04-14", "R", "2024"},

@@ -77,10 +77,22 @@ std::optional<std::string> refuse_without_effect(const Options& options, const O
   if (given("--font") && options.png_path.empty())
     return std::string(
         "--font gives the picture's glyphs, and no picture is asked for (--png FILE)");
-  if (given("--disk-space") && options.dos.output != sim::Device::file) {
-    return std::string(
-        "--disk-space is the room on the disk of redirected output, and standard output "
-        "is not a file (--stdout file)");
+  if (options.dos.output == sim::Device::file) return std::nullopt;
+  // What each option does to the file of redirected output, which the other
+  // devices do not have.
+  const struct {
+    const char* name;
+    const char* use;
+  } file_only[] = {
+      {"--disk-space", "is the room on the disk of redirected output"},
+      {"--disk-fault", "makes the disk of redirected output fail"},
+      {"--write-behind", "holds the writes to a redirected file in DOS's buffers"},
+  };
+  for (const auto& option : file_only) {
+    if (given(option.name)) {
+      return std::string(option.name) + " " + option.use +
+             ", and standard output is not a file (--stdout file)";
+    }
   }
   return std::nullopt;
 }

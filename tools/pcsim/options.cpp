@@ -218,11 +218,13 @@ void define_input_output_options(CLI::App& app, Options& o) {
       ->group(group);
   app.add_flag("--write-behind", o.dos.write_behind,
                "DOS holds writes to a redirected file in its\n"
-               "buffers until a commit, a close or the end")
+               "buffers until a commit, a close or the end\n"
+               "(with --stdout file)")
       ->group(group);
   add_value(app, "--disk-fault", "KIND",
             "the disk of redirected output fails at every\n"
-            "write: write-protect, not-ready or write-fault",
+            "write: write-protect, not-ready or write-fault\n"
+            "(with --stdout file)",
             [&o](const std::string& v) {
               o.dos.disk_fault = read_choice<std::uint8_t>(
                   v, {{"write-protect", 0x00}, {"not-ready", 0x02}, {"write-fault", 0x0A}});
