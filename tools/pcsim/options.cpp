@@ -329,15 +329,24 @@ std::string format_help(const CLI::App* app, const std::string&, CLI::AppFormatM
          exit_codes_text();
 }
 
-void define_options(CLI::App& app, Options& o) {
+// Whether the command line asks for the help or the version.
+struct Asked {
+  bool help = false;
+  bool version = false;
+};
+
+// --help and --version are plain flags, answered once the whole command line
+// has been read: CLI11's own would answer at once, the version before the
+// help and before a later unknown option.
+void define_options(CLI::App& app, Options& o, Asked& asked) {
   app.name("pcsim");
   app.description(kDescription);
   app.formatter_fn(format_help);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.allow_extras();
-  app.set_help_flag("-h,--help", "show this text");
-  app.set_version_flag("--version", std::string("pcsim ") + QUORVANE_VERSION,
-                       "show pcsim's version, the program's");
+  app.set_help_flag();
+  app.add_flag("-h,--help", asked.help, "show this text");
+  app.add_flag("--version", asked.version, "show pcsim's version, the program's");
   define_engine_options(app, o);
   define_chip_options(app, o);
   define_dos_options(app, o);
@@ -361,6 +370,12 @@ void define_options(CLI::App& app, Options& o) {
       "'" + word + "' is not an option: the program's argument goes after --, as in " + example);
 }
 
+// Every word before "--" that CLI11 did not take is refused.
+void refuse_stray_words(const CLI::App& app) {
+  const std::vector<std::string> rest = app.remaining();
+  if (!rest.empty() && rest.front() != "--") refuse_stray_word(rest);
+}
+
 // Whether a word is written as one of pcsim's options ("--rows" or
 // "--rows=43").
 bool names_an_option(const CLI::App& app, const std::string& word) {
@@ -375,7 +390,6 @@ bool names_an_option(const CLI::App& app, const std::string& word) {
 void take_argument(const CLI::App& app, Options& o, std::vector<std::string>& warnings) {
   const std::vector<std::string> rest = app.remaining();
   const auto mark = std::find(rest.begin(), rest.end(), "--");
-  if (mark != rest.begin()) refuse_stray_word(rest);
   if (mark == rest.end() || mark + 1 == rest.end()) return;
   if (app.count("--tail-hex"))
     throw CLI::ValidationError("--tail-hex and the words after -- both give the command tail");
@@ -414,18 +428,21 @@ void refuse_what_does_not_apply(const CLI::App& app, const Options& o) {
 
 }  // namespace
 
+// A value out of form or range, an unknown option or a stray word is
+// refused wherever it stands; then --help wins over --version, and both
+// over the checks across options.
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
   CLI::App app;
-  define_options(app, line.options);
+  Asked asked;
+  define_options(app, line.options, asked);
   try {
     app.parse(argc, argv);
+    refuse_stray_words(app);
+    if (asked.help) return {Request::help, {}, app.help(), {}};
+    if (asked.version) return {Request::version, {}, std::string("pcsim ") + QUORVANE_VERSION, {}};
     take_argument(app, line.options, line.warnings);
     refuse_what_does_not_apply(app, line.options);
-  } catch (const CLI::CallForHelp&) {
-    return {Request::help, {}, app.help(), {}};
-  } catch (const CLI::CallForVersion& version) {
-    return {Request::version, {}, version.what(), {}};
   } catch (const CLI::ParseError& bad) {
     return {Request::usage_error, {}, bad.what(), {}};
   }
@@ -435,7 +452,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 std::string help_text() {
   CLI::App app;
   Options unused;
-  define_options(app, unused);
+  Asked asked;
+  define_options(app, unused, asked);
   return app.help();
 }
 
