@@ -304,13 +304,24 @@ const RunCase kRuns[] = {
      {"--com", kNoDirectory},
      pcsim::kCannotRead,
      "",
-     "cannot read the program file /nonexistent-directory/file (build it, give --com FILE, or "
-     "run --engine native)"},
+     "cannot read the program file /nonexistent-directory/file: No such file or directory "
+     "(build it, give --com FILE, or run --engine native)"},
+    {"com_file_a_folder",
+     {"--com", "/"},
+     pcsim::kCannotRead,
+     "",
+     "cannot read the program file /: Is a directory (build it, give --com FILE, or run --engine "
+     "native)"},
     {"font_missing",
      {"--png", kNoDirectory, "--font", kNoDirectory},
      pcsim::kCannotRead,
      "",
-     "cannot read"},
+     "cannot read the font /nonexistent-directory/file: No such file or directory"},
+    {"font_a_folder",
+     {"--png", kNoDirectory, "--font", "/"},
+     pcsim::kCannotRead,
+     "",
+     "cannot read the font /: Is a directory"},
     // Outputs are checked before the run: none runs for nothing.
     {"picture_unwritable",
      {"--png", kNoDirectory},
