@@ -2,8 +2,12 @@
 // options that do not apply together, and the code each end gives, from
 // the real QUORVANE.COM on the emulated engine.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,17 +331,28 @@ const RunCase kRuns[] = {
      {"--png", kNoDirectory},
      pcsim::kCannotWrite,
      "",
-     "cannot write the picture"},
+     "pcsim: cannot write the picture /nonexistent-directory/file: No such file or directory\n"},
     {"profile_unwritable",
      {"--profile", kNoDirectory},
      pcsim::kCannotWrite,
      "",
-     "cannot write the profile"},
+     "pcsim: cannot write the profile /nonexistent-directory/file: No such file or directory\n"},
     {"picture_into_a_folder",
      {"--png", "/tmp"},
      pcsim::kCannotWrite,
      "",
-     "cannot write the picture"},
+     "pcsim: cannot write the picture /tmp: Is a directory\n"},
+    // A folder that is there but takes no files, whatever the permissions.
+    {"picture_into_proc",
+     {"--png", "/proc/x.png"},
+     pcsim::kCannotWrite,
+     "",
+     "pcsim: cannot write the picture /proc/x.png: No such file or directory\n"},
+    {"profile_into_proc",
+     {"--profile", "/proc/x"},
+     pcsim::kCannotWrite,
+     "",
+     "pcsim: cannot write the profile /proc/x: No such file or directory\n"},
 };
 
 class RunTest : public testing::TestWithParam<RunCase> {};
@@ -375,15 +390,42 @@ TEST(Command, TooLittleMemoryForTheStackIsTheLowestLayersFault) {
   EXPECT_NE(outputs.out.find("run-time error R6000"), std::string::npos) << outputs.out;
 }
 
-TEST(Command, AReportThatCannotBeWrittenIsPcsimsFailure) {
-  const std::vector<const char*> argv = argv_of({});
-  std::ostream unwritable(nullptr);
-  std::ostringstream err;
+TEST(Command, WhatCannotBeWrittenOnStandardOutputIsPcsimsFailure) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{}, "pcsim: cannot write the report on standard output\n"},
+      {{"--help"}, "pcsim: cannot write on standard output\n"},
+      {{"--version"}, "pcsim: cannot write on standard output\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<const char*> argv = argv_of(c.arguments);
+    std::ostream unwritable(nullptr);
+    std::ostringstream err;
 
-  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), unwritable, err);
+    const int code =
+        pcsim::run_command(static_cast<int>(argv.size()), argv.data(), unwritable, err);
 
-  EXPECT_EQ(code, pcsim::kCannotWrite);
-  EXPECT_NE(err.str().find("cannot write the report"), std::string::npos) << err.str();
+    EXPECT_EQ(code, pcsim::kCannotWrite) << argv.back();
+    EXPECT_EQ(err.str(), c.message);
+  }
+}
+
+// The pcsim command with its standard output closed: refused before the
+// run, so that no run goes by unseen (its profile is never written).
+TEST(Command, AClosedStandardOutputIsFoundBeforeTheRun) {
+  const std::string profile =
+      testing::TempDir() + "closed_stdout_" + std::to_string(::getpid()) + ".profile";
+  const std::string command =
+      std::string(PCSIM_EXECUTABLE) + " --profile " + profile + " >&- 2>/dev/null";
+
+  const int status = std::system(command.c_str());
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), pcsim::kCannotWrite);
+  EXPECT_FALSE(std::filesystem::exists(profile));
+  std::filesystem::remove(profile);
 }
 
 TEST(Command, VersionIsTheOneTheProgramsBannerShows) {
