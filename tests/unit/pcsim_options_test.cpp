@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -438,6 +439,33 @@ TEST(Command, VersionIsTheOneTheProgramsBannerShows) {
   EXPECT_FALSE(number.empty());
   EXPECT_NE(report.out.find("Quorvane Ver " + number + "\n"), std::string::npos) << report.out;
   EXPECT_EQ(version.code, 0);
+}
+
+// The help's form of a profile line ("offset count cycles") has a word for
+// each column that the profile file has.
+TEST(ProfileOption, HelpNamesEachColumnOfTheFile) {
+  const std::string help = pcsim::help_text();
+  const std::size_t option = help.find("--profile FILE");
+  ASSERT_NE(option, std::string::npos) << help;
+  const std::size_t open = help.find('"', option);
+  const std::size_t close = help.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos) << help.substr(option);
+  std::istringstream form(help.substr(open + 1, close - open - 1));
+  const std::string path =
+      testing::TempDir() + "profile_columns_" + std::to_string(::getpid()) + ".txt";
+
+  const PcsimRun outputs = run_pcsim({"--profile", path});
+
+  ASSERT_EQ(outputs.code, 0) << outputs.err;
+  std::ifstream profile(path);
+  std::string first_line;
+  ASSERT_TRUE(std::getline(profile, first_line));
+  std::filesystem::remove(path);
+  std::istringstream columns(first_line);
+  std::vector<std::string> names, values;
+  for (std::string word; form >> word;) names.push_back(word);
+  for (std::string word; columns >> word;) values.push_back(word);
+  EXPECT_EQ(names.size(), values.size()) << first_line;
 }
 
 // ---- What accepted values mean ----

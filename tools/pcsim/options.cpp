@@ -108,7 +108,9 @@ void define_engine_options(CLI::App& app, Options& o) {
             })
       ->group(group);
   add_value(app, "--profile", "FILE",
-            "write the emulated run's instruction counts by\noffset, one \"offset count\" a line",
+            "write the emulated run's instruction counts by\n"
+            "offset, one \"offset count cycles\" a line (hex\n"
+            "offset; the cycles an 8088's, an estimate)",
             [&o](const std::string& v) {
               o.profile_path = v;
               o.emulation.profile = true;
