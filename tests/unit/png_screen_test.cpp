@@ -136,6 +136,7 @@ TEST(PngScreen, EachAdapterShowsItsOwnCellsAndScanLines) {
       {"EGA", sim::Adapter::ega, 3, 25, 8, 14, 640, 350},
       {"EGA, 43 rows", sim::Adapter::ega, 3, 43, 8, 8, 640, 350},
       {"EGA, mode 7", sim::Adapter::ega, 7, 25, 9, 14, 720, 350},
+      {"EGA, mode 7 at 43 rows", sim::Adapter::ega, 7, 43, 9, 8, 720, 350},
       {"VGA", sim::Adapter::vga, 3, 25, 9, 16, 720, 400},
       {"VGA, 40 columns", sim::Adapter::vga, 0, 25, 9, 16, 720, 400},
       {"VGA, 43 rows", sim::Adapter::vga, 3, 43, 9, 8, 720, 350},

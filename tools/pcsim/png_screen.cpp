@@ -106,8 +106,8 @@ TextDisplay text_display(const sim::Machine& machine) {
     case sim::Adapter::cga:
       return {8, 8, 200};
     case sim::Adapter::ega:
-      if (monochrome) return {9, 14, 350};
-      return {8, rows == 25 ? 14 : 8, 350};
+      // 43 rows are the 8x8 font's over the 350 lines, in mode 7 as well.
+      return {monochrome ? 9 : 8, rows == 25 ? 14 : 8, 350};
     case sim::Adapter::vga:
       break;
   }
