@@ -5,6 +5,7 @@
 
 #include "pcsim/command.h"
 #include "pcsim/option_checks.h"
+#include "pcsim/picture_sizes.h"
 
 namespace pcsim {
 namespace {
@@ -282,10 +283,12 @@ void define_video_options(CLI::App& app, Options& o) {
 
 void define_output_options(CLI::App& app, Options& o) {
   const std::string group = "The picture";
+  std::string sizes;
+  for (const std::string& line : picture_size_lines()) sizes += "\n  " + line;
   add_value(app, "--png", "FILE",
             "draw the screen the run left as a PNG picture, as\n"
-            "the adapter's display shows it (MDA 720x350, CGA\n"
-            "640x200, EGA 640x350, VGA 720x400)",
+            "the adapter's display shows it, in dots:" +
+                sizes,
             [&o](const std::string& v) { o.png_path = v; })
       ->group(group);
   add_value(app, "--font", "FILE",
