@@ -41,7 +41,7 @@ pcsim::CommandLine parse(const std::vector<std::string>& arguments) {
 struct UsageCase {
   const char* name;
   std::vector<std::string> arguments;
-  const char* error;
+  std::string error;
 };
 
 void PrintTo(const UsageCase& usage, std::ostream* out) {
@@ -87,6 +87,17 @@ const UsageCase kUsageErrors[] = {
     {"steps_zero", {"--steps", "0"}, "--steps 0: out of range 1 to 2147483647"},
     {"memory_not_hex", {"--memory", "A0G0"}, "--memory A0G0: not a hex number"},
     {"tail_hex_odd", {"--tail-hex", "72 0"}, "--tail-hex '72 0': needs pairs of hex digits"},
+    {"tail_hex_without_its_carriage_return",
+     {"--tail-hex", "52"},
+     "--tail-hex 52: no 0D, the carriage return that ends every command tail DOS leaves (52 0D)"},
+    {"tail_hex_past_the_tail_area",
+     {"--tail-hex", std::string(254, '2') + "0D"},
+     "--tail-hex " + std::string(254, '2') +
+         "0D: 128 bytes, and the tail area from 81h to FFh holds 127"},
+    {"argument_past_the_tail_area",
+     {"--", std::string(126, 'R')},
+     "the program's argument is 127 characters with the blank before each word, and the "
+     "command tail holds 126 before its 0D"},
     {"cpu_unknown", {"--cpu", "286"}, "--cpu 286: not one of 8086, 386"},
     {"adapter_unknown",
      {"--adapter", "hercules"},
@@ -210,7 +221,7 @@ TEST_P(UsageErrorTest, EndsBeforeTheRunWithOneLine) {
 
   EXPECT_EQ(outputs.code, pcsim::kUsageError);
   EXPECT_EQ(outputs.out, "");
-  EXPECT_EQ(outputs.err, std::string("pcsim: ") + GetParam().error + "; try --help\n");
+  EXPECT_EQ(outputs.err, "pcsim: " + GetParam().error + "; try --help\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UsageErrorTest, testing::ValuesIn(kUsageErrors),
@@ -526,6 +537,30 @@ TEST(KeyOptions, RepeatedKeysFollowOneAnother) {
   ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
   EXPECT_EQ(line.options.dos.type_ahead, "abc");
   EXPECT_EQ(line.options.dos.keys_later, "x");
+}
+
+// The longest tails that fit the PSP's area, and bytes after the 0D, which
+// stand there as they are.
+TEST(Argument, TailsThatFitTheTailAreaAreTaken) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::uint8_t> tail;
+  } cases[] = {
+      {{"--tail-hex", "52 0D 41"}, {0x52, 0x0D, 0x41}},
+      {{"--tail-hex", std::string(252, '2') + "0D"},
+       [] {
+         std::vector<std::uint8_t> tail(126, 0x22);
+         tail.push_back(0x0D);
+         return tail;
+       }()},
+      {{"--", std::string(125, 'R')}, sim::typed_tail(" " + std::string(125, 'R'))},
+  };
+  for (const auto& c : cases) {
+    const pcsim::CommandLine line = parse(c.arguments);
+
+    ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+    EXPECT_EQ(line.options.tail, c.tail);
+  }
 }
 
 TEST(Argument, WordsAfterTheDashesAreTypedAsDosKeepsThem) {

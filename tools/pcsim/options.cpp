@@ -301,8 +301,9 @@ void define_output_options(CLI::App& app, Options& o) {
 
 void define_tail_options(CLI::App& app, Options& o) {
   add_value(app, "--tail-hex", "HEX",
-            "the raw command tail from offset 81h, in hex pairs\n(with its 0D)",
-            [&o](const std::string& v) { o.tail = read_hex_bytes(v); })
+            "the raw command tail from offset 81h, in hex pairs;\n"
+            "refused without its 0D, or past FFh",
+            [&o](const std::string& v) { o.tail = read_command_tail(v); })
       ->group("The command tail");
 }
 
@@ -405,6 +406,12 @@ void take_argument(const CLI::App& app, Options& o, std::vector<std::string>& wa
       warnings.push_back("'" + *word +
                          "' after -- goes to the program as part of its argument; pcsim's options "
                          "go before --");
+  }
+  if (typed.size() >= kTailArea) {
+    throw CLI::ValidationError("the program's argument is " + std::to_string(typed.size()) +
+                               " characters with the blank before each word, and the command "
+                               "tail holds " +
+                               std::to_string(kTailArea - 1) + " before its 0D");
   }
   o.tail = sim::typed_tail(typed);
 }
