@@ -267,6 +267,8 @@ void run_and_report(const std::vector<FormCase>& taken, std::size_t generated,
                     unsigned seed) {
   const Tally tally = run_all(taken, name, seed);
   EXPECT_EQ(tally.mismatches, 0);
+  // In the test's XML output, where the README's check adds them up.
+  testing::Test::RecordProperty("runs_on_each_machine", tally.runs);
   std::printf("%s: %d of %zu cases taken, %d runs on each machine; refused:\n%s", name.c_str(),
               tally.cases, generated, tally.runs, refusals_text(refusals).c_str());
 }

@@ -2,8 +2,13 @@
 // options that do not apply together, and the code each end gives, from
 // the real QUORVANE.COM on the emulated engine.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +41,7 @@ pcsim::CommandLine parse(const std::vector<std::string>& arguments) {
 struct UsageCase {
   const char* name;
   std::vector<std::string> arguments;
-  const char* error;
+  std::string error;
 };
 
 void PrintTo(const UsageCase& usage, std::ostream* out) {
@@ -82,6 +87,17 @@ const UsageCase kUsageErrors[] = {
     {"steps_zero", {"--steps", "0"}, "--steps 0: out of range 1 to 2147483647"},
     {"memory_not_hex", {"--memory", "A0G0"}, "--memory A0G0: not a hex number"},
     {"tail_hex_odd", {"--tail-hex", "72 0"}, "--tail-hex '72 0': needs pairs of hex digits"},
+    {"tail_hex_without_its_carriage_return",
+     {"--tail-hex", "52"},
+     "--tail-hex 52: no 0D, the carriage return that ends every command tail DOS leaves (52 0D)"},
+    {"tail_hex_past_the_tail_area",
+     {"--tail-hex", std::string(254, '2') + "0D"},
+     "--tail-hex " + std::string(254, '2') +
+         "0D: 128 bytes, and the tail area from 81h to FFh holds 127"},
+    {"argument_past_the_tail_area",
+     {"--", std::string(126, 'R')},
+     "the program's argument is 127 characters with the blank before each word, and the "
+     "command tail holds 126 before its 0D"},
     {"cpu_unknown", {"--cpu", "286"}, "--cpu 286: not one of 8086, 386"},
     {"adapter_unknown",
      {"--adapter", "hercules"},
@@ -148,12 +164,36 @@ const UsageCase kUsageErrors[] = {
      {"--stdout", "printer", "--disk-space", "100"},
      "--disk-space is the room on the disk of redirected output, and standard output is not a "
      "file (--stdout file)"},
+    {"disk_fault_on_the_console",
+     {"--disk-fault", "not-ready"},
+     "--disk-fault makes the disk of redirected output fail, and standard output is not a file "
+     "(--stdout file)"},
+    {"disk_fault_on_nul",
+     {"--disk-fault", "write-protect", "--stdout", "nul"},
+     "--disk-fault makes the disk of redirected output fail, and standard output is not a file "
+     "(--stdout file)"},
+    {"write_behind_on_the_console",
+     {"--write-behind"},
+     "--write-behind holds the writes to a redirected file in DOS's buffers, and standard output "
+     "is not a file (--stdout file)"},
+    {"write_behind_on_a_printer",
+     {"--stdout", "printer", "--write-behind"},
+     "--write-behind holds the writes to a redirected file in DOS's buffers, and standard output "
+     "is not a file (--stdout file)"},
     // Words that are no option, options that do not apply.
     {"argument_without_dashes",
      {"--chip-date", "04-14", "R", "2024"},
      "'R' is not an option: the program's argument goes after --, as in pcsim [OPTIONS] -- R "
      "2024"},
     {"unknown_option", {"--chip-dat", "04-14"}, "unknown option '--chip-dat'"},
+    {"unknown_option_after_the_version", {"--version", "--bogus"}, "unknown option '--bogus'"},
+    {"unknown_option_after_the_help", {"--help", "--bogus"}, "unknown option '--bogus'"},
+    {"argument_without_dashes_after_the_version",
+     {"--version", "R"},
+     "'R' is not an option: the program's argument goes after --, as in pcsim [OPTIONS] -- R"},
+    {"bad_value_beside_the_version",
+     {"--dos-date", "2024-04-14", "--version"},
+     "--dos-date 2024-04-14: not in the form MM-DD-YYYY"},
     {"native_with_steps",
      {"--engine", "native", "--steps", "5"},
      "--steps limits the emulated CPU's instructions, and --engine native has no emulated CPU"},
@@ -181,7 +221,7 @@ TEST_P(UsageErrorTest, EndsBeforeTheRunWithOneLine) {
 
   EXPECT_EQ(outputs.code, pcsim::kUsageError);
   EXPECT_EQ(outputs.out, "");
-  EXPECT_EQ(outputs.err, std::string("pcsim: ") + GetParam().error + "; try --help\n");
+  EXPECT_EQ(outputs.err, "pcsim: " + GetParam().error + "; try --help\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UsageErrorTest, testing::ValuesIn(kUsageErrors),
@@ -228,6 +268,22 @@ const RunCase kRuns[] = {
      "DOS clock: 02-29-2024 23:59:59.50",
      ""},
     {"help", {"--help"}, 0, "usage: pcsim [OPTIONS] [-- ARGUMENT...]", ""},
+    {"help_before_the_version",
+     {"--help", "--version"},
+     0,
+     "usage: pcsim [OPTIONS] [-- ARGUMENT...]",
+     ""},
+    {"help_after_the_version",
+     {"--version", "--help"},
+     0,
+     "usage: pcsim [OPTIONS] [-- ARGUMENT...]",
+     ""},
+    {"help_before_the_checks_across_options",
+     {"--adapter", "mda", "--mode", "3", "--help"},
+     0,
+     "usage: pcsim [OPTIONS] [-- ARGUMENT...]",
+     ""},
+    {"version_with_the_argument", {"--version", "--", "R"}, 0, "pcsim ", ""},
     // The end state's first line names the engine, and the emulated CPU.
     {"emulated_8086_named", {}, 0, "\n---- end of run (engine: emulated, cpu: 8086) ----\n", ""},
     {"emulated_386_named",
@@ -264,29 +320,51 @@ const RunCase kRuns[] = {
      {"--com", kNoDirectory},
      pcsim::kCannotRead,
      "",
-     "cannot read the program file /nonexistent-directory/file (build it, give --com FILE, or "
-     "run --engine native)"},
+     "cannot read the program file /nonexistent-directory/file: No such file or directory "
+     "(build it, give --com FILE, or run --engine native)"},
+    {"com_file_a_folder",
+     {"--com", "/"},
+     pcsim::kCannotRead,
+     "",
+     "cannot read the program file /: Is a directory (build it, give --com FILE, or run --engine "
+     "native)"},
     {"font_missing",
      {"--png", kNoDirectory, "--font", kNoDirectory},
      pcsim::kCannotRead,
      "",
-     "cannot read"},
+     "cannot read the font /nonexistent-directory/file: No such file or directory"},
+    {"font_a_folder",
+     {"--png", kNoDirectory, "--font", "/"},
+     pcsim::kCannotRead,
+     "",
+     "cannot read the font /: Is a directory"},
     // Outputs are checked before the run: none runs for nothing.
     {"picture_unwritable",
      {"--png", kNoDirectory},
      pcsim::kCannotWrite,
      "",
-     "cannot write the picture"},
+     "pcsim: cannot write the picture /nonexistent-directory/file: No such file or directory\n"},
     {"profile_unwritable",
      {"--profile", kNoDirectory},
      pcsim::kCannotWrite,
      "",
-     "cannot write the profile"},
+     "pcsim: cannot write the profile /nonexistent-directory/file: No such file or directory\n"},
     {"picture_into_a_folder",
      {"--png", "/tmp"},
      pcsim::kCannotWrite,
      "",
-     "cannot write the picture"},
+     "pcsim: cannot write the picture /tmp: Is a directory\n"},
+    // A folder that is there but takes no files, whatever the permissions.
+    {"picture_into_proc",
+     {"--png", "/proc/x.png"},
+     pcsim::kCannotWrite,
+     "",
+     "pcsim: cannot write the picture /proc/x.png: No such file or directory\n"},
+    {"profile_into_proc",
+     {"--profile", "/proc/x"},
+     pcsim::kCannotWrite,
+     "",
+     "pcsim: cannot write the profile /proc/x: No such file or directory\n"},
 };
 
 class RunTest : public testing::TestWithParam<RunCase> {};
@@ -324,15 +402,42 @@ TEST(Command, TooLittleMemoryForTheStackIsTheLowestLayersFault) {
   EXPECT_NE(outputs.out.find("run-time error R6000"), std::string::npos) << outputs.out;
 }
 
-TEST(Command, AReportThatCannotBeWrittenIsPcsimsFailure) {
-  const std::vector<const char*> argv = argv_of({});
-  std::ostream unwritable(nullptr);
-  std::ostringstream err;
+TEST(Command, WhatCannotBeWrittenOnStandardOutputIsPcsimsFailure) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{}, "pcsim: cannot write the report on standard output\n"},
+      {{"--help"}, "pcsim: cannot write on standard output\n"},
+      {{"--version"}, "pcsim: cannot write on standard output\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<const char*> argv = argv_of(c.arguments);
+    std::ostream unwritable(nullptr);
+    std::ostringstream err;
 
-  const int code = pcsim::run_command(static_cast<int>(argv.size()), argv.data(), unwritable, err);
+    const int code =
+        pcsim::run_command(static_cast<int>(argv.size()), argv.data(), unwritable, err);
 
-  EXPECT_EQ(code, pcsim::kCannotWrite);
-  EXPECT_NE(err.str().find("cannot write the report"), std::string::npos) << err.str();
+    EXPECT_EQ(code, pcsim::kCannotWrite) << argv.back();
+    EXPECT_EQ(err.str(), c.message);
+  }
+}
+
+// The pcsim command with its standard output closed: refused before the
+// run, so that no run goes by unseen (its profile is never written).
+TEST(Command, AClosedStandardOutputIsFoundBeforeTheRun) {
+  const std::string profile =
+      testing::TempDir() + "closed_stdout_" + std::to_string(::getpid()) + ".profile";
+  const std::string command =
+      std::string(PCSIM_EXECUTABLE) + " --profile " + profile + " >&- 2>/dev/null";
+
+  const int status = std::system(command.c_str());
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), pcsim::kCannotWrite);
+  EXPECT_FALSE(std::filesystem::exists(profile));
+  std::filesystem::remove(profile);
 }
 
 TEST(Command, VersionIsTheOneTheProgramsBannerShows) {
@@ -345,6 +450,33 @@ TEST(Command, VersionIsTheOneTheProgramsBannerShows) {
   EXPECT_FALSE(number.empty());
   EXPECT_NE(report.out.find("Quorvane Ver " + number + "\n"), std::string::npos) << report.out;
   EXPECT_EQ(version.code, 0);
+}
+
+// The help's form of a profile line ("offset count cycles") has a word for
+// each column that the profile file has.
+TEST(ProfileOption, HelpNamesEachColumnOfTheFile) {
+  const std::string help = pcsim::help_text();
+  const std::size_t option = help.find("--profile FILE");
+  ASSERT_NE(option, std::string::npos) << help;
+  const std::size_t open = help.find('"', option);
+  const std::size_t close = help.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos) << help.substr(option);
+  std::istringstream form(help.substr(open + 1, close - open - 1));
+  const std::string path =
+      testing::TempDir() + "profile_columns_" + std::to_string(::getpid()) + ".txt";
+
+  const PcsimRun outputs = run_pcsim({"--profile", path});
+
+  ASSERT_EQ(outputs.code, 0) << outputs.err;
+  std::ifstream profile(path);
+  std::string first_line;
+  ASSERT_TRUE(std::getline(profile, first_line));
+  std::filesystem::remove(path);
+  std::istringstream columns(first_line);
+  std::vector<std::string> names, values;
+  for (std::string word; form >> word;) names.push_back(word);
+  for (std::string word; columns >> word;) values.push_back(word);
+  EXPECT_EQ(names.size(), values.size()) << first_line;
 }
 
 // ---- What accepted values mean ----
@@ -405,6 +537,30 @@ TEST(KeyOptions, RepeatedKeysFollowOneAnother) {
   ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
   EXPECT_EQ(line.options.dos.type_ahead, "abc");
   EXPECT_EQ(line.options.dos.keys_later, "x");
+}
+
+// The longest tails that fit the PSP's area, and bytes after the 0D, which
+// stand there as they are.
+TEST(Argument, TailsThatFitTheTailAreaAreTaken) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::uint8_t> tail;
+  } cases[] = {
+      {{"--tail-hex", "52 0D 41"}, {0x52, 0x0D, 0x41}},
+      {{"--tail-hex", std::string(252, '2') + "0D"},
+       [] {
+         std::vector<std::uint8_t> tail(126, 0x22);
+         tail.push_back(0x0D);
+         return tail;
+       }()},
+      {{"--", std::string(125, 'R')}, sim::typed_tail(" " + std::string(125, 'R'))},
+  };
+  for (const auto& c : cases) {
+    const pcsim::CommandLine line = parse(c.arguments);
+
+    ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
+    EXPECT_EQ(line.options.tail, c.tail);
+  }
 }
 
 TEST(Argument, WordsAfterTheDashesAreTypedAsDosKeepsThem) {

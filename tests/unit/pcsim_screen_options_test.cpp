@@ -4,11 +4,14 @@
 // ends pcsim with an exception.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "pcsim/command.h"
 #include "pcsim/options.h"
+#include "pcsim/png_screen.h"
 #include "pcsim/run.h"
 #include "sim/screen.h"
 #include "support/pcsim_command.h"
@@ -119,5 +122,67 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenSetUpTest, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ScreenCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---- The picture's sizes in --help ----
+
+const char* const kAdapterNames[] = {"mda", "cga", "ega", "vga"};
+
+// The size of the picture drawn of the screen that the options set up, with
+// a blank font as high as the display's cells, as the display's own are.
+std::string drawn_size(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"pcsim"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  const pcsim::CommandLine line =
+      pcsim::parse_command_line(static_cast<int>(argv.size()), argv.data());
+  sim::Machine machine;
+  pcsim::set_up_machine(machine, line.options);
+  pcsim::Font font;
+  font.width = 8;
+  font.height = pcsim::text_display(machine).cell_height;
+  font.glyphs.assign(256u * font.height, 0);
+  const pcsim::ScreenPicture picture = pcsim::draw_text_screen(machine, font);
+  return std::to_string(picture.width) + "x" + std::to_string(picture.height);
+}
+
+// The help's line of sizes for the adapter, "EGA 640x350, ...".
+std::string help_sizes_of(const std::string& help, const std::string& adapter) {
+  std::string name = adapter;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::size_t start = help.find("  " + name + " ");
+  if (start == std::string::npos) return "";
+  return help.substr(start + 2, help.find('\n', start) - start - 2);
+}
+
+TEST(PictureSizes, HelpGivesEachAdaptersSizesAndTheScreensDrawnAtEach) {
+  const std::string help = pcsim::help_text();
+  const char* const expected[] = {
+      "MDA 720x350",
+      "CGA 640x200",
+      "EGA 640x350, in mode 7 720x350",
+      "VGA 720x400, at 43 rows 720x350",
+  };
+  for (std::size_t i = 0; i < std::size(kAdapterNames); ++i)
+    EXPECT_EQ(help_sizes_of(help, kAdapterNames[i]), expected[i]) << help;
+}
+
+// Every screen each adapter offers, drawn, has a size that the adapter's
+// line names; its default screen's is the first.
+TEST(PictureSizes, HelpNamesTheSizeOfEveryScreenAsDrawn) {
+  const std::string help = pcsim::help_text();
+  for (const char* adapter : kAdapterNames) {
+    const std::string sizes = help_sizes_of(help, adapter);
+    ASSERT_FALSE(sizes.empty()) << adapter << " in:\n" << help;
+    const std::string default_size = drawn_size({"--adapter", adapter});
+    EXPECT_EQ(sizes.find(default_size), sizes.find(' ') + 1) << sizes;
+    for (const std::string& mode : kModes) {
+      for (const std::string& rows : kRows) {
+        const std::vector<std::string> arguments = arguments_of(adapter, mode, rows, "");
+        if (run_pcsim(arguments).code != 0) continue;  // a screen the adapter lacks
+        const std::string size = drawn_size(arguments);
+        EXPECT_NE(sizes.find(size), std::string::npos) << shown(arguments) << ": " << size;
+      }
+    }
+  }
+}
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "pcsim/png_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -131,6 +136,7 @@ TEST(PngScreen, EachAdapterShowsItsOwnCellsAndScanLines) {
       {"EGA", sim::Adapter::ega, 3, 25, 8, 14, 640, 350},
       {"EGA, 43 rows", sim::Adapter::ega, 3, 43, 8, 8, 640, 350},
       {"EGA, mode 7", sim::Adapter::ega, 7, 25, 9, 14, 720, 350},
+      {"EGA, mode 7 at 43 rows", sim::Adapter::ega, 7, 43, 9, 8, 720, 350},
       {"VGA", sim::Adapter::vga, 3, 25, 9, 16, 720, 400},
       {"VGA, 40 columns", sim::Adapter::vga, 0, 25, 9, 16, 720, 400},
       {"VGA, 43 rows", sim::Adapter::vga, 3, 43, 9, 8, 720, 350},
@@ -290,6 +296,40 @@ TEST(PngScreen, AFileThatCannotBeWrittenIsAnError) {
   EXPECT_THROW(
       pcsim::write_png_file("/nonexistent/dir/screen.png", pcsim::draw_text_screen(machine, font)),
       std::runtime_error);
+}
+
+// The picture written where a file may grow to 64 bytes only, as a full
+// disk stops a write half-way; the message goes to standard error once
+// files may grow again (the test reads it from one).
+[[noreturn]] void write_past_a_size_limit(const std::string& path,
+                                          const pcsim::ScreenPicture& picture) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit before = limit;
+  limit.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    pcsim::write_png_file(path, picture);
+  } catch (const std::runtime_error& bad) {
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::fprintf(stderr, "%s\n", bad.what());
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+TEST(PngScreen, AWriteThatFailsHalfWaySaysWhyAndLeavesTheFile) {
+  const pcsim::ScreenPicture picture =
+      pcsim::draw_text_screen(machine_in_mode(3), counting_font(8));
+  const std::string path = temporary_path("limited.png");
+  std::ofstream(path) << "an earlier picture";
+
+  EXPECT_EXIT(write_past_a_size_limit(path, picture), testing::ExitedWithCode(0),
+              "cannot write the picture .*limited.png: File too large");
+
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
 }
 
 }  // namespace

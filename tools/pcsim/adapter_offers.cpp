@@ -1,5 +1,6 @@
 #include "pcsim/adapter_offers.h"
 
+#include <cstdio>
 #include <map>
 
 #include "sim/screen.h"
@@ -70,6 +71,17 @@ int columns_of_mode(sim::Adapter adapter, int mode) {
   const AdapterOffer& offer = offer_of(adapter);
   const auto found = offer.by_mode.find(mode);
   return found == offer.by_mode.end() ? 0 : found->second.columns;
+}
+
+std::string listed_values(const std::vector<int>& values, bool in_hex) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+    char value[8];
+    std::snprintf(value, sizeof value, in_hex ? "%X" : "%d", values[i]);
+    text += value;
+  }
+  return text;
 }
 
 std::string adapter_name(sim::Adapter adapter) {

@@ -19,6 +19,10 @@ std::vector<int> rows_offered(sim::Adapter adapter, int mode);
 // The columns of a text mode of the adapter; 0 for a mode it lacks.
 int columns_of_mode(sim::Adapter adapter, int mode);
 
+// Values as an offer lists them, in hex or decimal: "25", "25 or 43",
+// "0, 1, 2, 3 or 7".
+std::string listed_values(const std::vector<int>& values, bool in_hex);
+
 // "MDA", "CGA", "EGA", "VGA".
 std::string adapter_name(sim::Adapter adapter);
 

@@ -1,9 +1,11 @@
 #include "pcsim/command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -43,25 +45,33 @@ Font load_font(const std::string& path) {
   }
 }
 
-// Whether a file can be written there: it is a writable file, or it is
-// not there and its folder takes new files. Nothing is created.
-bool can_write(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path file(path);
-  if (std::filesystem::exists(file, error))
-    return !std::filesystem::is_directory(file, error) && access(path.c_str(), W_OK) == 0;
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
+// Why the file at `path` cannot be written, in the system's words; nothing
+// when it can. The file is opened for writing as the write will open it, so
+// that every refusal the write would meet (a folder, a missing folder, one
+// that takes no files, a file system without files) shows here; a file
+// that the check made is removed again, and one that was there is left as
+// it was.
+std::optional<std::string> why_not_writable(const std::string& path) {
+  int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  const bool made = file >= 0;
+  if (!made && errno == EEXIST) file = open(path.c_str(), O_WRONLY);
+  if (file < 0) return std::string(std::strerror(errno));
+  close(file);
+  if (made) unlink(path.c_str());
+  return std::nullopt;
+}
+
+void check_output(const std::string& what, const std::string& path) {
+  if (const std::optional<std::string> reason = why_not_writable(path))
+    throw Refusal(kCannotWrite, "cannot write " + what + " " + path + ": " + *reason);
 }
 
 // The outputs are checked before the run, so that a run is never lost to
 // an output that could not take it.
 void check_outputs(const Options& options, std::ostream& out) {
   if (!out.good()) throw Refusal(kCannotWrite, "cannot write the report on standard output");
-  if (!options.png_path.empty() && !can_write(options.png_path))
-    throw Refusal(kCannotWrite, "cannot write the picture " + options.png_path);
-  if (options.emulation.profile && !can_write(options.profile_path))
-    throw Refusal(kCannotWrite, "cannot write the profile " + options.profile_path);
+  if (!options.png_path.empty()) check_output("the picture", options.png_path);
+  if (options.emulation.profile) check_output("the profile", options.profile_path);
 }
 
 struct Inputs {
@@ -135,17 +145,22 @@ int run_and_report(const Options& options, std::ostream& out, std::ostream& err)
   return std::max(machine.dos.exit_code, 0);
 }
 
+// The help or the version, and whether it could be written.
+int print_text(const std::string& text, std::ostream& out, std::ostream& err) {
+  if (out << text << std::flush) return 0;
+  err << "pcsim: cannot write on standard output\n";
+  return kCannotWrite;
+}
+
 }  // namespace
 
 int run_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   const CommandLine line = parse_command_line(argc, argv);
   switch (line.request) {
     case Request::help:
-      out << line.text;
-      return 0;
+      return print_text(line.text, out, err);
     case Request::version:
-      out << line.text << "\n";
-      return 0;
+      return print_text(line.text + "\n", out, err);
     case Request::usage_error:
       err << "pcsim: " << line.text << "; try --help\n";
       return kUsageError;

@@ -1,8 +1,9 @@
 // The .COM file that the emulated engine runs.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "pcsim/engine.h"
 
@@ -26,10 +27,26 @@ std::string default_com_path() {
   return (executable.parent_path().parent_path() / QUORVANE_INSTALLED_COM).string();
 }
 
+// A folder opens as a file does and fails only at the read: both say why
+// in the system's words.
 std::vector<std::uint8_t> read_com_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw sim::Failure("cannot read the program file " + path);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto cannot_read = [&path] {
+    return sim::Failure("cannot read the program file " + path + ": " + std::strerror(errno));
+  };
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw cannot_read();
+  std::vector<std::uint8_t> image;
+  std::uint8_t block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    image.insert(image.end(), block, block + got);
+  if (std::ferror(file)) {
+    const sim::Failure failure = cannot_read();
+    std::fclose(file);
+    throw failure;
+  }
+  std::fclose(file);
+  return image;
 }
 
 }  // namespace pcsim

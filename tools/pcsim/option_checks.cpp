@@ -18,16 +18,6 @@ std::string hex(int value) {
   return text;
 }
 
-// "25", "25 or 43", "0, 1, 2, 3 or 7".
-std::string listed(const std::vector<int>& values, bool in_hex) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
-    text += in_hex ? hex(values[i]) : std::to_string(values[i]);
-  }
-  return text;
-}
-
 bool holds(const std::vector<int>& values, int value) {
   return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -55,12 +45,12 @@ std::optional<std::string> refuse_screen(const VideoChoice& video, const OptionG
   const std::vector<int> modes = text_modes_offered(adapter);
   if (!holds(modes, mode)) {
     return refused_on("--mode " + hex(mode), given, adapter) + " offers text mode" +
-           (modes.size() > 1 ? "s " : " ") + listed(modes, true);
+           (modes.size() > 1 ? "s " : " ") + listed_values(modes, true);
   }
   const std::vector<int> rows = rows_offered(adapter, mode);
   if (!holds(rows, video.rows)) {
     return refused_on("--rows " + std::to_string(video.rows), given, adapter) + " offers " +
-           listed(rows, false) + " rows in mode " + hex(mode);
+           listed_values(rows, false) + " rows in mode " + hex(mode);
   }
   const int columns = columns_of_mode(adapter, mode);
   if (video.cursor.row >= video.rows || video.cursor.column >= columns) {
@@ -77,10 +67,22 @@ std::optional<std::string> refuse_without_effect(const Options& options, const O
   if (given("--font") && options.png_path.empty())
     return std::string(
         "--font gives the picture's glyphs, and no picture is asked for (--png FILE)");
-  if (given("--disk-space") && options.dos.output != sim::Device::file) {
-    return std::string(
-        "--disk-space is the room on the disk of redirected output, and standard output "
-        "is not a file (--stdout file)");
+  if (options.dos.output == sim::Device::file) return std::nullopt;
+  // What each option does to the file of redirected output, which the other
+  // devices do not have.
+  const struct {
+    const char* name;
+    const char* use;
+  } file_only[] = {
+      {"--disk-space", "is the room on the disk of redirected output"},
+      {"--disk-fault", "makes the disk of redirected output fail"},
+      {"--write-behind", "holds the writes to a redirected file in DOS's buffers"},
+  };
+  for (const auto& option : file_only) {
+    if (given(option.name)) {
+      return std::string(option.name) + " " + option.use +
+             ", and standard output is not a file (--stdout file)";
+    }
   }
   return std::nullopt;
 }

@@ -18,7 +18,8 @@ using OptionGiven = std::function<bool(const std::string& name)>;
 // The adapter, mode, rows and cursor together.
 std::optional<std::string> refuse_screen(const VideoChoice& video, const OptionGiven& given);
 
-// --font without a picture, --disk-space without a file on standard output.
+// --font without a picture; --disk-space, --disk-fault and --write-behind
+// without a file on standard output.
 std::optional<std::string> refuse_without_effect(const Options& options, const OptionGiven& given);
 
 }  // namespace pcsim

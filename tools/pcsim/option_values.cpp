@@ -171,4 +171,16 @@ std::vector<std::uint8_t> read_hex_bytes(const std::string& text) {
   return bytes;
 }
 
+std::vector<std::uint8_t> read_command_tail(const std::string& text) {
+  const std::vector<std::uint8_t> tail = read_hex_bytes(text);
+  if (tail.size() > kTailArea) {
+    throw BadValue(std::to_string(tail.size()) +
+                   " bytes, and the tail area from 81h to FFh holds " + std::to_string(kTailArea));
+  }
+  if (std::find(tail.begin(), tail.end(), kCarriageReturn) == tail.end())
+    throw BadValue("no 0D, the carriage return that ends every command tail DOS leaves (" + text +
+                   " 0D)");
+  return tail;
+}
+
 }  // namespace pcsim

@@ -56,6 +56,15 @@ CursorPlace read_cursor(const std::string& text);
 // Pairs of hex digits, blanks between them ignored: "720078 0D".
 std::vector<std::uint8_t> read_hex_bytes(const std::string& text);
 
+// The bytes of the PSP from 81h to FFh that a command tail may take, its
+// carriage return included.
+constexpr std::size_t kTailArea = 127;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+// A raw command tail in hex pairs: it fits the tail area and holds the 0D
+// that ends every tail DOS leaves (bytes after it stand in the area as
+// they are).
+std::vector<std::uint8_t> read_command_tail(const std::string& text);
+
 // The value named by `text` among `choices`.
 template <typename Value>
 Value read_choice(const std::string& text,

@@ -5,6 +5,7 @@
 
 #include "pcsim/command.h"
 #include "pcsim/option_checks.h"
+#include "pcsim/picture_sizes.h"
 
 namespace pcsim {
 namespace {
@@ -108,7 +109,9 @@ void define_engine_options(CLI::App& app, Options& o) {
             })
       ->group(group);
   add_value(app, "--profile", "FILE",
-            "write the emulated run's instruction counts by\noffset, one \"offset count\" a line",
+            "write the emulated run's instruction counts by\n"
+            "offset, one \"offset count cycles\" a line (hex\n"
+            "offset; the cycles an 8088's, an estimate)",
             [&o](const std::string& v) {
               o.profile_path = v;
               o.emulation.profile = true;
@@ -218,11 +221,13 @@ void define_input_output_options(CLI::App& app, Options& o) {
       ->group(group);
   app.add_flag("--write-behind", o.dos.write_behind,
                "DOS holds writes to a redirected file in its\n"
-               "buffers until a commit, a close or the end")
+               "buffers until a commit, a close or the end\n"
+               "(with --stdout file)")
       ->group(group);
   add_value(app, "--disk-fault", "KIND",
             "the disk of redirected output fails at every\n"
-            "write: write-protect, not-ready or write-fault",
+            "write: write-protect, not-ready or write-fault\n"
+            "(with --stdout file)",
             [&o](const std::string& v) {
               o.dos.disk_fault = read_choice<std::uint8_t>(
                   v, {{"write-protect", 0x00}, {"not-ready", 0x02}, {"write-fault", 0x0A}});
@@ -278,10 +283,12 @@ void define_video_options(CLI::App& app, Options& o) {
 
 void define_output_options(CLI::App& app, Options& o) {
   const std::string group = "The picture";
+  std::string sizes;
+  for (const std::string& line : picture_size_lines()) sizes += "\n  " + line;
   add_value(app, "--png", "FILE",
             "draw the screen the run left as a PNG picture, as\n"
-            "the adapter's display shows it (MDA 720x350, CGA\n"
-            "640x200, EGA 640x350, VGA 720x400)",
+            "the adapter's display shows it, in dots:" +
+                sizes,
             [&o](const std::string& v) { o.png_path = v; })
       ->group(group);
   add_value(app, "--font", "FILE",
@@ -294,8 +301,9 @@ void define_output_options(CLI::App& app, Options& o) {
 
 void define_tail_options(CLI::App& app, Options& o) {
   add_value(app, "--tail-hex", "HEX",
-            "the raw command tail from offset 81h, in hex pairs\n(with its 0D)",
-            [&o](const std::string& v) { o.tail = read_hex_bytes(v); })
+            "the raw command tail from offset 81h, in hex pairs;\n"
+            "refused without its 0D, or past FFh",
+            [&o](const std::string& v) { o.tail = read_command_tail(v); })
       ->group("The command tail");
 }
 
@@ -327,15 +335,24 @@ std::string format_help(const CLI::App* app, const std::string&, CLI::AppFormatM
          exit_codes_text();
 }
 
-void define_options(CLI::App& app, Options& o) {
+// Whether the command line asks for the help or the version.
+struct Asked {
+  bool help = false;
+  bool version = false;
+};
+
+// --help and --version are plain flags, answered once the whole command line
+// has been read: CLI11's own would answer at once, the version before the
+// help and before a later unknown option.
+void define_options(CLI::App& app, Options& o, Asked& asked) {
   app.name("pcsim");
   app.description(kDescription);
   app.formatter_fn(format_help);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.allow_extras();
-  app.set_help_flag("-h,--help", "show this text");
-  app.set_version_flag("--version", std::string("pcsim ") + QUORVANE_VERSION,
-                       "show pcsim's version, the program's");
+  app.set_help_flag();
+  app.add_flag("-h,--help", asked.help, "show this text");
+  app.add_flag("--version", asked.version, "show pcsim's version, the program's");
   define_engine_options(app, o);
   define_chip_options(app, o);
   define_dos_options(app, o);
@@ -359,6 +376,12 @@ void define_options(CLI::App& app, Options& o) {
       "'" + word + "' is not an option: the program's argument goes after --, as in " + example);
 }
 
+// Every word before "--" that CLI11 did not take is refused.
+void refuse_stray_words(const CLI::App& app) {
+  const std::vector<std::string> rest = app.remaining();
+  if (!rest.empty() && rest.front() != "--") refuse_stray_word(rest);
+}
+
 // Whether a word is written as one of pcsim's options ("--rows" or
 // "--rows=43").
 bool names_an_option(const CLI::App& app, const std::string& word) {
@@ -373,7 +396,6 @@ bool names_an_option(const CLI::App& app, const std::string& word) {
 void take_argument(const CLI::App& app, Options& o, std::vector<std::string>& warnings) {
   const std::vector<std::string> rest = app.remaining();
   const auto mark = std::find(rest.begin(), rest.end(), "--");
-  if (mark != rest.begin()) refuse_stray_word(rest);
   if (mark == rest.end() || mark + 1 == rest.end()) return;
   if (app.count("--tail-hex"))
     throw CLI::ValidationError("--tail-hex and the words after -- both give the command tail");
@@ -384,6 +406,12 @@ void take_argument(const CLI::App& app, Options& o, std::vector<std::string>& wa
       warnings.push_back("'" + *word +
                          "' after -- goes to the program as part of its argument; pcsim's options "
                          "go before --");
+  }
+  if (typed.size() >= kTailArea) {
+    throw CLI::ValidationError("the program's argument is " + std::to_string(typed.size()) +
+                               " characters with the blank before each word, and the command "
+                               "tail holds " +
+                               std::to_string(kTailArea - 1) + " before its 0D");
   }
   o.tail = sim::typed_tail(typed);
 }
@@ -412,18 +440,21 @@ void refuse_what_does_not_apply(const CLI::App& app, const Options& o) {
 
 }  // namespace
 
+// A value out of form or range, an unknown option or a stray word is
+// refused wherever it stands; then --help wins over --version, and both
+// over the checks across options.
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
   CLI::App app;
-  define_options(app, line.options);
+  Asked asked;
+  define_options(app, line.options, asked);
   try {
     app.parse(argc, argv);
+    refuse_stray_words(app);
+    if (asked.help) return {Request::help, {}, app.help(), {}};
+    if (asked.version) return {Request::version, {}, std::string("pcsim ") + QUORVANE_VERSION, {}};
     take_argument(app, line.options, line.warnings);
     refuse_what_does_not_apply(app, line.options);
-  } catch (const CLI::CallForHelp&) {
-    return {Request::help, {}, app.help(), {}};
-  } catch (const CLI::CallForVersion& version) {
-    return {Request::version, {}, version.what(), {}};
   } catch (const CLI::ParseError& bad) {
     return {Request::usage_error, {}, bad.what(), {}};
   }
@@ -433,7 +464,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 std::string help_text() {
   CLI::App app;
   Options unused;
-  define_options(app, unused);
+  Asked asked;
+  define_options(app, unused, asked);
   return app.help();
 }
 

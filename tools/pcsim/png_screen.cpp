@@ -95,6 +95,11 @@ bool glyph_dot(const Font& font, std::uint8_t character, int row, int column) {
   return line_graphic && font.dot(character, row, font.width - 1);
 }
 
+// A 40-column mode shows each dot twice as wide, over the display's width.
+int dot_width(int columns) {
+  return columns <= 40 ? 2 : 1;
+}
+
 }  // namespace
 
 TextDisplay text_display(const sim::Machine& machine) {
@@ -106,8 +111,8 @@ TextDisplay text_display(const sim::Machine& machine) {
     case sim::Adapter::cga:
       return {8, 8, 200};
     case sim::Adapter::ega:
-      if (monochrome) return {9, 14, 350};
-      return {8, rows == 25 ? 14 : 8, 350};
+      // 43 rows are the 8x8 font's over the 350 lines, in mode 7 as well.
+      return {monochrome ? 9 : 8, rows == 25 ? 14 : 8, 350};
     case sim::Adapter::vga:
       break;
   }
@@ -115,6 +120,12 @@ TextDisplay text_display(const sim::Machine& machine) {
   // fill its 400.
   if (rows == 25) return {9, 16, 400};
   return {9, 8, rows == 43 ? 350 : 400};
+}
+
+PictureSize display_picture_size(const sim::Machine& machine) {
+  const TextDisplay display = text_display(machine);
+  const int columns = sim::screen_columns(machine);
+  return {columns * display.cell_width * dot_width(columns), display.scan_lines};
 }
 
 const char* display_font_path(int cell_height) {
@@ -134,9 +145,9 @@ ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
   const int rows = sim::screen_rows(machine);
   const int columns = sim::screen_columns(machine);
   const TextDisplay display = text_display(machine);
-  const int dot_width = columns <= 40 ? 2 : 1;
+  const int dots = dot_width(columns);
   const int glyph_width = font.width == 8 ? display.cell_width : font.width;
-  const int cell_width = glyph_width * dot_width;
+  const int cell_width = glyph_width * dots;
   const int cell_lines = monochrome ? kMonochromeCellLines : kColourCellLines;
   const Cursor cursor = cursor_of(machine, rows, columns);
 
@@ -159,7 +170,7 @@ ScreenPicture draw_text_screen(const sim::Machine& machine, const Font& font) {
                  .pixels[std::size_t(row * font.height + y) * picture.width + column * cell_width];
         for (int x = 0; x < cell_width; ++x) {
           const bool lit =
-              underlined || cursor_line || glyph_dot(font, cell.character, y, x / dot_width);
+              underlined || cursor_line || glyph_dot(font, cell.character, y, x / dots);
           line[x] = lit ? look.foreground : look.background;
         }
       }

@@ -36,6 +36,15 @@ struct TextDisplay {
 };
 TextDisplay text_display(const sim::Machine& machine);
 
+// The picture's size in dots when its font is as high as the display's
+// cells (the display's own fonts are): the display's scan lines, and the
+// columns' cells, at double width in 40-column modes.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+PictureSize display_picture_size(const sim::Machine& machine);
+
 // The Debian console font whose glyphs an adapter's font of that height
 // shows: the VGA's 8x16 (console-data), the VGA's 8x14 and 8x8
 // (console-setup-linux); nullptr for another height.

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -172,14 +174,22 @@ Font parse_psf_font(const std::vector<std::uint8_t>& bytes) {
 Font load_psf_font(const std::string& path) {
   // gzread reads an uncompressed file as it is.
   gzFile file = gzopen(path.c_str(), "rb");
-  if (!file) throw std::runtime_error("cannot read the font " + path);
+  if (!file) throw std::runtime_error("cannot read the font " + path + ": " + std::strerror(errno));
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[4096];
   int got = 0;
   while ((got = gzread(file, chunk, sizeof chunk)) > 0)
     bytes.insert(bytes.end(), chunk, chunk + got);
+  if (got < 0) {
+    // A folder opens, and fails at the read; zlib's own errors have their
+    // own words.
+    int error = Z_OK;
+    const char* zlib_reason = gzerror(file, &error);
+    const std::string reason = error == Z_ERRNO ? std::strerror(errno) : zlib_reason;
+    gzclose(file);
+    throw std::runtime_error("cannot read the font " + path + ": " + reason);
+  }
   gzclose(file);
-  if (got < 0) throw std::runtime_error("cannot read the font " + path);
   try {
     return parse_psf_font(bytes);
   } catch (const std::runtime_error& bad) {

@@ -1,7 +1,9 @@
 #include "pcsim/run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -89,15 +91,19 @@ bool waited_for_key(const sim::Machine& machine) {
 }
 
 void write_profile(const std::string& path, const EmulationStats& stats) {
+  const auto cannot_write = [&path] {
+    return std::runtime_error("cannot write the profile " + path + ": " + std::strerror(errno));
+  };
   std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) throw std::runtime_error("cannot write the profile " + path);
+  if (!file) throw cannot_write();
   for (std::size_t offset = 0; offset < stats.by_offset.size(); ++offset) {
     if (stats.by_offset[offset] != 0)
       std::fprintf(file, "%04zX %llu %llu\n", offset,
                    static_cast<unsigned long long>(stats.by_offset[offset]),
                    static_cast<unsigned long long>(stats.cycles_by_offset[offset]));
   }
-  if (std::fclose(file) != 0) throw std::runtime_error("cannot write the profile " + path);
+  const bool written = !std::ferror(file);
+  if (std::fclose(file) != 0 || !written) throw cannot_write();
 }
 
 }  // namespace pcsim
