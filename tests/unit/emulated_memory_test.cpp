@@ -110,7 +110,7 @@ TEST(EmulatedMemory, TheManualsFiguresAreTheMeasuredOnes) {
   const unsigned runs_in = kilobytes_after(kManual, "QUORVANE runs in ");
   const unsigned asked = kilobytes_before(kManual, " KB of free memory");
   ASSERT_GT(runs_in, 0u);
-  EXPECT_EQ(kilobytes_after("README.md", "it runs in "), runs_in);
+  EXPECT_EQ(kilobytes_after("README.md", "With that, it runs in "), runs_in);
   EXPECT_EQ(kilobytes_before("README.md", " KB of free memory"), asked);
 
   const struct {
