@@ -1,6 +1,7 @@
 #include "app/clock_report.h"
 
 #include "app/program_state.h"
+#include "mc146818/registers.h"
 #include "rtc/clock_chip.h"
 #include "runtime/clock_text.h"
 #include "runtime/console.h"
@@ -18,24 +19,31 @@ using runtime::put_text;
 using runtime::Text;
 using runtime::TextView;
 
-// The chip's registers of one report line: the register numbers, single
-// reals, in the order they are read (9, 8, 7 counting down by 1; 4, 2, 0 by
-// 2), each into the slot whose number, a single real too, counts up from 1.
-// Listed rather than counted, so no real arithmetic is left to run.
+// The chip's registers of one report line, in the order they are read, each
+// into the slot whose number, a single real, counts up from 1. Listed rather
+// than counted, so no real arithmetic is left to run.
 struct RegisterLine {
   const TextView& label;
   Text* slots;
-  float registers[3];
+  std::uint8_t registers[3];
   std::int16_t largest;
   const TextView& wrong;
 };
 
 const RegisterLine kDateRegisters = {
-    "  [DATE] "_text, date_slots, {9, 8, 7}, 153, "Wrong RTC Date("_text,
+    "  [DATE] "_text,
+    date_slots,
+    {mc146818::kYear, mc146818::kMonth, mc146818::kDayOfMonth},
+    153,
+    "Wrong RTC Date("_text,
 };
 // 60h passes the check, 61h does not.
 const RegisterLine kTimeRegisters = {
-    "  [TIME] "_text, time_slots, {4, 2, 0}, 96, "Wrong RTC Time("_text,
+    "  [TIME] "_text,
+    time_slots,
+    {mc146818::kHours, mc146818::kMinutes, mc146818::kSeconds},
+    96,
+    "Wrong RTC Time("_text,
 };
 constexpr float kSlotNumbers[3] = {1, 2, 3};
 
@@ -49,13 +57,13 @@ constexpr float kSlotNumbers[3] = {1, 2, 3};
 // One register into its slot, and the check of its value. A register text is
 // only ever two hexadecimal digits, so its value, 0 to 255, is an integer
 // exactly.
-void read_slot(const RegisterLine& line, const float& slot, const float& r) {
+void read_slot(const RegisterLine& line, const float& slot, std::uint8_t index) {
   Text& entry = line.slots[runtime::round_to_int16(slot)];
-  entry = rtc::HEX2(rtc::read_register(r));
+  entry = HEX2(rtc::read_register(index));
   if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >
       line.largest) {
     put_text(line.wrong);
-    put_number(r);
+    put_number(static_cast<std::int16_t>(index));
     put_text(": "_text);
     put_text(entry);
     end_check();
@@ -117,6 +125,12 @@ void time_line() {
 }
 
 }  // namespace
+
+Text HEX2(std::uint8_t byte) {
+  Text digits = runtime::hex_text(byte);
+  if (runtime::text_length(digits) == 1) return runtime::concat_text("0"_text, digits);
+  return digits;
+}
 
 void clock_report() {
   rtc::take_reading();
