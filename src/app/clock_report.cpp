@@ -26,7 +26,7 @@ struct RegisterLine {
   const TextView& label;
   Text* slots;
   std::uint8_t registers[3];
-  std::int16_t largest;
+  std::uint8_t largest;
   const TextView& wrong;
 };
 
@@ -34,15 +34,14 @@ const RegisterLine kDateRegisters = {
     "  [DATE] "_text,
     date_slots,
     {mc146818::kYear, mc146818::kMonth, mc146818::kDayOfMonth},
-    153,
+    kLargestDateByte,
     "Wrong RTC Date("_text,
 };
-// 60h passes the check, 61h does not.
 const RegisterLine kTimeRegisters = {
     "  [TIME] "_text,
     time_slots,
     {mc146818::kHours, mc146818::kMinutes, mc146818::kSeconds},
-    96,
+    kLargestTimeByte,
     "Wrong RTC Time("_text,
 };
 constexpr float kSlotNumbers[3] = {1, 2, 3};
@@ -54,14 +53,13 @@ constexpr float kSlotNumbers[3] = {1, 2, 3};
   runtime::end_program(runtime::kExitCheckFailed);
 }
 
-// One register into its slot, and the check of its value. A register text is
-// only ever two hexadecimal digits, so its value, 0 to 255, is an integer
-// exactly.
+// One register into its slot, and the check of its byte.
 void read_slot(const RegisterLine& line, const float& slot, std::uint8_t index) {
   Text& entry = line.slots[runtime::round_to_int16(slot)];
-  entry = HEX2(rtc::read_register(index));
-  if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >
-      line.largest) {
+  const std::uint8_t byte = rtc::read_register(index);
+  entry = HEX2(byte);
+  // The text read back ("&H" + it, hex_value, round_to_int16) is the byte for all 256 values.
+  if (byte > line.largest) {
     put_text(line.wrong);
     put_number(static_cast<std::int16_t>(index));
     put_text(": "_text);
