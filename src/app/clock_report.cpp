@@ -19,32 +19,37 @@ using runtime::put_text;
 using runtime::Text;
 using runtime::TextView;
 
-// The chip's registers of one report line, in the order they are read, each
-// into the slot whose number, a single real, counts up from 1. Listed rather
-// than counted, so no real arithmetic is left to run.
+// A register of the chip and the slot that takes its HEX2 text.
+struct RegisterSlot {
+  std::uint8_t index;
+  Text& text;
+};
+
+// The chip's side of one report line: its registers in the order they are
+// read, and the largest byte that passes.
 struct RegisterLine {
   const TextView& label;
-  Text* slots;
-  std::uint8_t registers[3];
+  RegisterSlot registers[3];
   std::uint8_t largest;
   const TextView& wrong;
 };
 
 const RegisterLine kDateRegisters = {
     "  [DATE] "_text,
-    date_slots,
-    {mc146818::kYear, mc146818::kMonth, mc146818::kDayOfMonth},
+    {{mc146818::kYear, date_slots.year},
+     {mc146818::kMonth, date_slots.month},
+     {mc146818::kDayOfMonth, date_slots.day}},
     kLargestDateByte,
     "Wrong RTC Date("_text,
 };
 const RegisterLine kTimeRegisters = {
     "  [TIME] "_text,
-    time_slots,
-    {mc146818::kHours, mc146818::kMinutes, mc146818::kSeconds},
+    {{mc146818::kHours, time_slots.hours},
+     {mc146818::kMinutes, time_slots.minutes},
+     {mc146818::kSeconds, time_slots.seconds}},
     kLargestTimeByte,
     "Wrong RTC Time("_text,
 };
-constexpr float kSlotNumbers[3] = {1, 2, 3};
 
 // The message's last part, the rule line and the end.
 [[noreturn]] void end_check() {
@@ -54,16 +59,15 @@ constexpr float kSlotNumbers[3] = {1, 2, 3};
 }
 
 // One register into its slot, and the check of its byte.
-void read_slot(const RegisterLine& line, const float& slot, std::uint8_t index) {
-  Text& entry = line.slots[runtime::round_to_int16(slot)];
-  const std::uint8_t byte = rtc::read_register(index);
-  entry = HEX2(byte);
+void read_slot(const RegisterLine& line, const RegisterSlot& slot) {
+  const std::uint8_t byte = rtc::read_register(slot.index);
+  slot.text = HEX2(byte);
   // The text read back ("&H" + it, hex_value, round_to_int16) is the byte for all 256 values.
   if (byte > line.largest) {
     put_text(line.wrong);
-    put_number(static_cast<std::int16_t>(index));
+    put_number(static_cast<std::int16_t>(slot.index));
     put_text(": "_text);
-    put_text(entry);
+    put_text(slot.text);
     end_check();
   }
 }
@@ -71,11 +75,11 @@ void read_slot(const RegisterLine& line, const float& slot, std::uint8_t index) 
 void read_registers(const RegisterLine& line) {
   put_text(line.label);
   put_text("RTC: "_text);
-  for (int i = 0; i < 3; ++i) read_slot(line, kSlotNumbers[i], line.registers[i]);
+  for (const RegisterSlot& slot : line.registers) read_slot(line, slot);
 }
 
-constexpr const TextView* kDosDate[] = {&date_slots[2].view(), &"-"_text, &date_slots[3].view(),
-                                        &"-"_text, &date_slots[0].view()};
+constexpr const TextView* kDosDate[] = {&date_slots.month.view(), &"-"_text, &date_slots.day.view(),
+                                        &"-"_text, &date_slots.dos_date.view()};
 
 // The argument's length decides the DOS year: none, a mode letter alone, or
 // the letter, any one character and four year characters.
@@ -86,22 +90,23 @@ void judge_argument() {
     put_number(length);
     end_check();
   }
-  // Slot 0 takes the year first, the last four characters of the argument or
-  // of "2023", and then the date text formed around it.
-  date_slots[0] = runtime::right_part(length == 6 ? arg_text.view() : "2023"_text, 4);
-  date_slots[0] = runtime::concat_texts(kDosDate);
+  // The DOS date's slot takes the year first, the last four characters of the
+  // argument or of "2023", and then the date text formed around it.
+  date_slots.dos_date = runtime::right_part(length == 6 ? arg_text.view() : "2023"_text, 4);
+  date_slots.dos_date = runtime::concat_texts(kDosDate);
   if (length == 6) arg_text = runtime::left_part(arg_text, 1);
 }
 
 // The chip's year register is shown after the century "19".
-constexpr const TextView* kShownDate[] = {&date_slots[2].view(), &"-"_text,
-                                          &date_slots[3].view(), &"-19"_text,
-                                          &date_slots[1].view(), &"   "_text};
-constexpr const TextView* kDosTime[] = {&time_slots[1].view(), &":"_text, &time_slots[2].view(),
-                                        &":"_text, &time_slots[3].view()};
-constexpr const TextView* kShownTime[] = {&time_slots[1].view(), &":"_text,
-                                          &time_slots[2].view(), &":"_text,
-                                          &time_slots[3].view(), &"     "_text};
+constexpr const TextView* kShownDate[] = {&date_slots.month.view(), &"-"_text,
+                                          &date_slots.day.view(),   &"-19"_text,
+                                          &date_slots.year.view(),  &"   "_text};
+constexpr const TextView* kDosTime[] = {&time_slots.hours.view(), &":"_text,
+                                        &time_slots.minutes.view(), &":"_text,
+                                        &time_slots.seconds.view()};
+constexpr const TextView* kShownTime[] = {&time_slots.hours.view(),   &":"_text,
+                                          &time_slots.minutes.view(), &":"_text,
+                                          &time_slots.seconds.view(), &"     "_text};
 
 // The chip's side of a line, then DOS's, whose clock is read only now.
 void show_line(const TextView* const (&shown)[6], bool date) {
@@ -118,7 +123,7 @@ void date_line() {
 
 void time_line() {
   read_registers(kTimeRegisters);
-  time_slots[0] = runtime::concat_texts(kDosTime);
+  time_slots.dos_time = runtime::concat_texts(kDosTime);
   show_line(kShownTime, false);
 }
 

@@ -36,7 +36,7 @@ void program_driver() {
     // changes before the copy that it chooses has run.
     const runtime::TextView& mode = arg_text;
     if (runtime::same_text(mode, "R"_text)) {
-      SETDOS(date_slots[0], time_slots[0]);
+      SETDOS(date_slots.dos_date, time_slots.dos_time);
     } else if (runtime::same_text(mode, "S"_text)) {
       SETRTC();
     } else {
