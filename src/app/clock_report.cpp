@@ -78,29 +78,13 @@ void read_registers(const RegisterLine& line) {
   for (const RegisterSlot& slot : line.registers) read_slot(line, slot);
 }
 
-constexpr const TextView* kDosDate[] = {&date_slots.month.view(), &"-"_text, &date_slots.day.view(),
-                                        &"-"_text, &date_slots.dos_date.view()};
-
-// The argument's length decides the DOS year: none, a mode letter alone, or
-// the letter, any one character and four year characters.
-void judge_argument() {
-  const std::int16_t length = runtime::text_length(arg_text);
-  if (length > 1 && length != 6) {
-    put_text("Wrong expression("_text);
-    put_number(length);
-    end_check();
-  }
-  // The DOS date's slot takes the year first, the last four characters of the
-  // argument or of "2023", and then the date text formed around it.
-  date_slots.dos_date = runtime::right_part(length == 6 ? arg_text.view() : "2023"_text, 4);
-  date_slots.dos_date = runtime::concat_texts(kDosDate);
-  if (length == 6) arg_text = runtime::left_part(arg_text, 1);
-}
-
 // The chip's year register is shown after the century "19".
 constexpr const TextView* kShownDate[] = {&date_slots.month.view(), &"-"_text,
                                           &date_slots.day.view(),   &"-19"_text,
                                           &date_slots.year.view(),  &"   "_text};
+// The DOS date takes its year from the argument, never from the chip.
+constexpr const TextView* kDosDate[] = {&date_slots.month.view(), &"-"_text, &date_slots.day.view(),
+                                        &"-"_text, &argument.year.view()};
 constexpr const TextView* kDosTime[] = {&time_slots.hours.view(), &":"_text,
                                         &time_slots.minutes.view(), &":"_text,
                                         &time_slots.seconds.view()};
@@ -115,9 +99,15 @@ void show_line(const TextView* const (&shown)[6], bool date) {
   put_line(date ? runtime::get_date_text() : runtime::get_time_text());
 }
 
+// A wrong argument is told on the date line, after its registers.
 void date_line() {
   read_registers(kDateRegisters);
-  judge_argument();
+  if (wrong_length(argument)) {
+    put_text("Wrong expression("_text);
+    put_number(argument.length);
+    end_check();
+  }
+  date_slots.dos_date = runtime::concat_texts(kDosDate);
   show_line(kShownDate, true);
 }
 

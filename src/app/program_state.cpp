@@ -2,12 +2,12 @@
 
 namespace app {
 
-runtime::Text arg_text;
+Argument argument;
 DateSlots date_slots;
 TimeSlots time_slots;
 
 void clear_program_state() {
-  arg_text = runtime::Text();
+  argument = Argument();
   date_slots = DateSlots();
   time_slots = TimeSlots();
 }

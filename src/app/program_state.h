@@ -1,6 +1,7 @@
 // The program's state, global for the whole run.
 #pragma once
 
+#include "app/arguments.h"
 #include "runtime/text.h"
 
 namespace app {
@@ -22,7 +23,8 @@ struct TimeSlots {
   runtime::Text seconds;
 };
 
-extern runtime::Text arg_text;
+// Read at the start (parse_argument), emptied after a copy.
+extern Argument argument;
 extern DateSlots date_slots;
 extern TimeSlots time_slots;
 
