@@ -5,6 +5,7 @@
 namespace app {
 namespace {
 
+using namespace runtime::literals;
 using runtime::Text;
 using runtime::TextView;
 
@@ -12,6 +13,8 @@ constexpr std::uint8_t kTailStart = 0x81;  // the typed text in the program segm
 constexpr std::uint8_t kTailEnd = 0xFF;    // last byte of the tail area
 constexpr std::uint8_t kSpace = 0x20;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
+// The mode letter, any one character and four year characters.
+constexpr std::int16_t kWithYear = 6;
 
 std::uint8_t upper(std::uint8_t byte) {
   return (byte >= 'a' && byte <= 'z') ? static_cast<std::uint8_t>(byte - 0x20) : byte;
@@ -50,10 +53,17 @@ Text trim_right(const TextView& text) {
   return runtime::left_part(text, length);
 }
 
-Text trim_left(const TextView& text) {
-  std::int16_t skipped = 0;
-  while (skipped < text.length && text.bytes[skipped] == kSpace) ++skipped;
-  return runtime::right_part(text, static_cast<std::int16_t>(text.length - skipped));
+// command_tail has skipped the leading blanks and made the letters
+// upper-case: only the trailing blanks are left to go.
+Argument parse_argument(const TextView& tail) {
+  const Text arg_text = trim_right(tail);
+  const std::int16_t length = runtime::text_length(arg_text);
+  const TextView& year = length == kWithYear ? arg_text.view() : "2023"_text;
+  return {runtime::left_part(arg_text, 1), runtime::right_part(year, 4), length};
+}
+
+bool wrong_length(const Argument& argument) {
+  return argument.length > 1 && argument.length != kWithYear;
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/clock_copies.h"
 
+#include "mc146818/registers.h"
 #include "rtc/clock_chip.h"
-#include "rtc/registers.h"
 #include "runtime/clock_text.h"
 #include "runtime/console.h"
 #include "runtime/conversions.h"
@@ -21,14 +21,15 @@ using runtime::TextView;
 enum Clock : std::uint8_t { kFixedYear, kDosDate, kDosTime };
 
 struct ChipField {
-  float r;
+  std::uint8_t index;
   Clock clock;
   std::int16_t position;
 };
 
 constexpr ChipField kChipFields[] = {
-    {rtc::kYear, kFixedYear, 1}, {rtc::kMonth, kDosDate, 1},   {rtc::kDayOfMonth, kDosDate, 4},
-    {rtc::kHours, kDosTime, 1},  {rtc::kMinutes, kDosTime, 4}, {rtc::kSeconds, kDosTime, 7},
+    {mc146818::kYear, kFixedYear, 1},     {mc146818::kMonth, kDosDate, 1},
+    {mc146818::kDayOfMonth, kDosDate, 4}, {mc146818::kHours, kDosTime, 1},
+    {mc146818::kMinutes, kDosTime, 4},    {mc146818::kSeconds, kDosTime, 7},
 };
 constexpr int kDateFields = 3;
 
@@ -61,7 +62,8 @@ void SETRTC() {
   rtc::stop_updates();
   for (int i = 0; i < 6; ++i) {
     if (i == kDateFields) runtime::put_text("."_text);
-    rtc::write_register(kChipFields[i].r, runtime::round_to_int16(runtime::hex_value(sources[i])));
+    rtc::write_register(kChipFields[i].index,
+                        runtime::round_to_int16(runtime::hex_value(sources[i])));
   }
   rtc::resume_updates();
   runtime::put_line(".Done!"_text);

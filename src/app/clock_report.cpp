@@ -1,6 +1,7 @@
 #include "app/clock_report.h"
 
 #include "app/program_state.h"
+#include "mc146818/registers.h"
 #include "rtc/clock_chip.h"
 #include "runtime/clock_text.h"
 #include "runtime/console.h"
@@ -18,26 +19,37 @@ using runtime::put_text;
 using runtime::Text;
 using runtime::TextView;
 
-// The chip's registers of one report line: the register numbers, single
-// reals, in the order they are read (9, 8, 7 counting down by 1; 4, 2, 0 by
-// 2), each into the slot whose number, a single real too, counts up from 1.
-// Listed rather than counted, so no real arithmetic is left to run.
+// A register of the chip and the slot that takes its HEX2 text.
+struct RegisterSlot {
+  std::uint8_t index;
+  Text& text;
+};
+
+// The chip's side of one report line: its registers in the order they are
+// read, and the largest byte that passes.
 struct RegisterLine {
   const TextView& label;
-  Text* slots;
-  float registers[3];
-  std::int16_t largest;
+  RegisterSlot registers[3];
+  std::uint8_t largest;
   const TextView& wrong;
 };
 
 const RegisterLine kDateRegisters = {
-    "  [DATE] "_text, date_slots, {9, 8, 7}, 153, "Wrong RTC Date("_text,
+    "  [DATE] "_text,
+    {{mc146818::kYear, date_slots.year},
+     {mc146818::kMonth, date_slots.month},
+     {mc146818::kDayOfMonth, date_slots.day}},
+    kLargestDateByte,
+    "Wrong RTC Date("_text,
 };
-// 60h passes the check, 61h does not.
 const RegisterLine kTimeRegisters = {
-    "  [TIME] "_text, time_slots, {4, 2, 0}, 96, "Wrong RTC Time("_text,
+    "  [TIME] "_text,
+    {{mc146818::kHours, time_slots.hours},
+     {mc146818::kMinutes, time_slots.minutes},
+     {mc146818::kSeconds, time_slots.seconds}},
+    kLargestTimeByte,
+    "Wrong RTC Time("_text,
 };
-constexpr float kSlotNumbers[3] = {1, 2, 3};
 
 // The message's last part, the rule line and the end.
 [[noreturn]] void end_check() {
@@ -46,18 +58,16 @@ constexpr float kSlotNumbers[3] = {1, 2, 3};
   runtime::end_program(runtime::kExitCheckFailed);
 }
 
-// One register into its slot, and the check of its value. A register text is
-// only ever two hexadecimal digits, so its value, 0 to 255, is an integer
-// exactly.
-void read_slot(const RegisterLine& line, const float& slot, const float& r) {
-  Text& entry = line.slots[runtime::round_to_int16(slot)];
-  entry = rtc::HEX2(rtc::read_register(r));
-  if (runtime::round_to_int16(runtime::hex_value(runtime::concat_text("&H"_text, entry))) >
-      line.largest) {
+// One register into its slot, and the check of its byte.
+void read_slot(const RegisterLine& line, const RegisterSlot& slot) {
+  const std::uint8_t byte = rtc::read_register(slot.index);
+  slot.text = HEX2(byte);
+  // The text read back ("&H" + it, hex_value, round_to_int16) is the byte for all 256 values.
+  if (byte > line.largest) {
     put_text(line.wrong);
-    put_number(r);
+    put_number(static_cast<std::int16_t>(slot.index));
     put_text(": "_text);
-    put_text(entry);
+    put_text(slot.text);
     end_check();
   }
 }
@@ -65,37 +75,22 @@ void read_slot(const RegisterLine& line, const float& slot, const float& r) {
 void read_registers(const RegisterLine& line) {
   put_text(line.label);
   put_text("RTC: "_text);
-  for (int i = 0; i < 3; ++i) read_slot(line, kSlotNumbers[i], line.registers[i]);
-}
-
-constexpr const TextView* kDosDate[] = {&date_slots[2].view(), &"-"_text, &date_slots[3].view(),
-                                        &"-"_text, &date_slots[0].view()};
-
-// The argument's length decides the DOS year: none, a mode letter alone, or
-// the letter, any one character and four year characters.
-void judge_argument() {
-  const std::int16_t length = runtime::text_length(arg_text);
-  if (length > 1 && length != 6) {
-    put_text("Wrong expression("_text);
-    put_number(length);
-    end_check();
-  }
-  // Slot 0 takes the year first, the last four characters of the argument or
-  // of "2023", and then the date text formed around it.
-  date_slots[0] = runtime::right_part(length == 6 ? arg_text.view() : "2023"_text, 4);
-  date_slots[0] = runtime::concat_texts(kDosDate);
-  if (length == 6) arg_text = runtime::left_part(arg_text, 1);
+  for (const RegisterSlot& slot : line.registers) read_slot(line, slot);
 }
 
 // The chip's year register is shown after the century "19".
-constexpr const TextView* kShownDate[] = {&date_slots[2].view(), &"-"_text,
-                                          &date_slots[3].view(), &"-19"_text,
-                                          &date_slots[1].view(), &"   "_text};
-constexpr const TextView* kDosTime[] = {&time_slots[1].view(), &":"_text, &time_slots[2].view(),
-                                        &":"_text, &time_slots[3].view()};
-constexpr const TextView* kShownTime[] = {&time_slots[1].view(), &":"_text,
-                                          &time_slots[2].view(), &":"_text,
-                                          &time_slots[3].view(), &"     "_text};
+constexpr const TextView* kShownDate[] = {&date_slots.month.view(), &"-"_text,
+                                          &date_slots.day.view(),   &"-19"_text,
+                                          &date_slots.year.view(),  &"   "_text};
+// The DOS date takes its year from the argument, never from the chip.
+constexpr const TextView* kDosDate[] = {&date_slots.month.view(), &"-"_text, &date_slots.day.view(),
+                                        &"-"_text, &argument.year.view()};
+constexpr const TextView* kDosTime[] = {&time_slots.hours.view(), &":"_text,
+                                        &time_slots.minutes.view(), &":"_text,
+                                        &time_slots.seconds.view()};
+constexpr const TextView* kShownTime[] = {&time_slots.hours.view(),   &":"_text,
+                                          &time_slots.minutes.view(), &":"_text,
+                                          &time_slots.seconds.view(), &"     "_text};
 
 // The chip's side of a line, then DOS's, whose clock is read only now.
 void show_line(const TextView* const (&shown)[6], bool date) {
@@ -104,19 +99,31 @@ void show_line(const TextView* const (&shown)[6], bool date) {
   put_line(date ? runtime::get_date_text() : runtime::get_time_text());
 }
 
+// A wrong argument is told on the date line, after its registers.
 void date_line() {
   read_registers(kDateRegisters);
-  judge_argument();
+  if (wrong_length(argument)) {
+    put_text("Wrong expression("_text);
+    put_number(argument.length);
+    end_check();
+  }
+  date_slots.dos_date = runtime::concat_texts(kDosDate);
   show_line(kShownDate, true);
 }
 
 void time_line() {
   read_registers(kTimeRegisters);
-  time_slots[0] = runtime::concat_texts(kDosTime);
+  time_slots.dos_time = runtime::concat_texts(kDosTime);
   show_line(kShownTime, false);
 }
 
 }  // namespace
+
+Text HEX2(std::uint8_t byte) {
+  Text digits = runtime::hex_text(byte);
+  if (runtime::text_length(digits) == 1) return runtime::concat_text("0"_text, digits);
+  return digits;
+}
 
 void clock_report() {
   rtc::take_reading();

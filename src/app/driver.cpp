@@ -28,22 +28,20 @@ constexpr const runtime::TextView* kOpening[] = {
 }  // namespace
 
 void program_driver() {
-  arg_text = trim_left(trim_right(upper_case(command_tail())));
+  argument = parse_argument(command_tail());
   for (const runtime::TextView* line : kOpening) put_line(*line);
   for (;;) {
     clock_report();
-    // The mode text: the argument as the report left it, which nothing
-    // changes before the copy that it chooses has run.
-    const runtime::TextView& mode = arg_text;
-    if (runtime::same_text(mode, "R"_text)) {
-      SETDOS(date_slots[0], time_slots[0]);
-    } else if (runtime::same_text(mode, "S"_text)) {
+    if (runtime::same_text(argument.mode, "R"_text)) {
+      SETDOS(date_slots.dos_date, time_slots.dos_time);
+    } else if (runtime::same_text(argument.mode, "S"_text)) {
       SETRTC();
     } else {
       runtime::end_program();
     }
     put_line(rule_line());
-    arg_text = runtime::Text();
+    // The pass after a copy has no argument, so the run ends after it.
+    argument = parse_argument(""_text);
   }
 }
 

@@ -2,16 +2,14 @@
 
 namespace app {
 
-runtime::Text arg_text;
-runtime::Text date_slots[4];
-runtime::Text time_slots[4];
+Argument argument;
+DateSlots date_slots;
+TimeSlots time_slots;
 
 void clear_program_state() {
-  arg_text = runtime::Text();
-  for (int slot = 0; slot < 4; ++slot) {
-    date_slots[slot] = runtime::Text();
-    time_slots[slot] = runtime::Text();
-  }
+  argument = Argument();
+  date_slots = DateSlots();
+  time_slots = TimeSlots();
 }
 
 }  // namespace app

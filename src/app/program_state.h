@@ -1,13 +1,32 @@
 // The program's state, global for the whole run.
 #pragma once
 
+#include "app/arguments.h"
 #include "runtime/text.h"
 
 namespace app {
 
-extern runtime::Text arg_text;
-extern runtime::Text date_slots[4];
-extern runtime::Text time_slots[4];
+// What a report pass keeps of the chip's date: its registers' texts in HEX2
+// form and the date text for DOS ('MM-DD-YYYY') formed with them.
+struct DateSlots {
+  runtime::Text dos_date;
+  runtime::Text year;
+  runtime::Text month;
+  runtime::Text day;
+};
+
+// The same of the chip's time, with the time text for DOS ('HH:MM:SS').
+struct TimeSlots {
+  runtime::Text dos_time;
+  runtime::Text hours;
+  runtime::Text minutes;
+  runtime::Text seconds;
+};
+
+// Read at the start (parse_argument), emptied after a copy.
+extern Argument argument;
+extern DateSlots date_slots;
+extern TimeSlots time_slots;
 
 // " ------------------------------------------": frames the banner and ends
 // every report, copy and error message.

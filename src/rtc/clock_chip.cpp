@@ -1,18 +1,23 @@
 #include "rtc/clock_chip.h"
 
+#include "mc146818/registers.h"
 #include "platform/platform.h"
-#include "rtc/registers.h"
-#include "runtime/conversions.h"
 #include "runtime/program.h"
 
 namespace rtc {
-
-using namespace runtime::literals;
 namespace {
 
-std::uint8_t low_byte(std::int16_t value) {
-  return static_cast<std::uint8_t>(value);
-}
+using namespace mc146818;
+
+// Polls of the update flag before a read gives up and reads anyway: each poll
+// is two bus cycles of at least 1 us, so this outlasts the longest update
+// (244 us warning + 1984 us cycle) on any bus, and a machine without the chip
+// (every port FFh) still runs.
+constexpr int kUpdatePolls = 4096;
+
+// Readings of the six date and time registers before one whose seconds
+// agree is given up and the last is taken.
+constexpr int kReadingAttempts = 4;
 
 std::uint8_t read_byte(std::uint8_t index) {
   return platform::read_indexed_port(kIndexPort, kDataPort, index);
@@ -57,12 +62,12 @@ void take_reading() {
   }
 }
 
-std::int32_t read_register(const float& r) {
-  return reading[low_byte(runtime::round_to_int16(r)) & kRegisterMask];
+std::uint8_t read_register(std::uint8_t index) {
+  return reading[index & kRegisterMask];
 }
 
-void write_register(const float& r, std::int16_t byte) {
-  write_byte(low_byte(runtime::round_to_int16(r)), low_byte(byte));
+void write_register(std::uint8_t index, std::int16_t value) {
+  write_byte(index, static_cast<std::uint8_t>(value));
 }
 
 void stop_updates() {
@@ -75,14 +80,6 @@ void stop_updates() {
 void resume_updates() {
   runtime::set_end_action(nullptr);
   write_byte(kStatusB, read_byte(kStatusB) & ~kSet);
-}
-
-runtime::Text HEX2(std::int32_t value) {
-  runtime::Text digits = runtime::hex_text(value);
-  const float length = runtime::text_length(digits);
-  if (length == 1) return runtime::concat_text("0"_text, digits);
-  if (length == 2) return digits;
-  return runtime::Text();
 }
 
 }  // namespace rtc

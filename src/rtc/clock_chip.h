@@ -1,9 +1,9 @@
-// Register access to the clock chip.
+// Register access to the clock chip: its one reading of the date and time,
+// its writes and the SET bit around them. Registers go by their names in
+// mc146818/registers.h.
 #pragma once
 
 #include <cstdint>
-
-#include "runtime/text.h"
 
 namespace rtc {
 
@@ -11,20 +11,16 @@ namespace rtc {
 // takes at the start of each pass: an update of the chip between two reads
 // would give a date and time that never were.
 void take_reading();
-// Register r (a real, converted with round_to_int16; its low byte selects
-// one of the six) as the latest reading found it.
-std::int32_t read_register(const float& r);
-// Writes the low byte of `byte` to register r (a real, as read_register
-// takes it).
-void write_register(const float& r, std::int16_t byte);
+// The register as the latest reading found it; any index selects by its
+// low six bits, as the chip does.
+std::uint8_t read_register(std::uint8_t index);
+// Writes the low byte of `value` to the register.
+void write_register(std::uint8_t index, std::int16_t value);
 
 // The SET bit around writing the date and time: the chip stops counting, so
 // no update can carry into the middle of the writes. Every end of the program
 // clears a SET bit that stop_updates set.
 void stop_updates();
 void resume_updates();
-
-// The two-digit register text: upper-case hexadecimal digits, "0" first below 10h.
-runtime::Text HEX2(std::int32_t value);
 
 }  // namespace rtc

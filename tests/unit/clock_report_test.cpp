@@ -1,0 +1,66 @@
+// The report's register text and its checks. The checks compare the register
+// byte with the largest that passes; read the long way, the byte's two-digit
+// text behind "&H" goes through hex_value and round_to_int16 and is compared
+// with the largest value in decimal. Both ways must decide alike for every
+// byte.
+#include "app/clock_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "runtime/conversions.h"
+#include "runtime/text_space.h"
+#include "support/text_views.h"
+
+namespace {
+
+using namespace runtime::literals;
+using testing_support::string_of;
+
+class ClockReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
+    all_free_ = runtime::text_space_free();
+  }
+  void TearDown() override { EXPECT_EQ(runtime::text_space_free(), all_free_); }
+
+  std::uint8_t region_[512];
+  std::uint16_t all_free_ = 0;
+};
+
+TEST_F(ClockReport, TheRegisterTextIsTwoUpperCaseHexDigits) {
+  for (int byte = 0; byte < 256; ++byte) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", byte);
+    EXPECT_EQ(string_of(app::HEX2(static_cast<std::uint8_t>(byte))), digits);
+  }
+}
+
+struct RegisterCheck {
+  const char* line;
+  std::uint8_t largest_byte;
+  std::int16_t largest_value;
+};
+
+const RegisterCheck kChecks[] = {
+    {"date", app::kLargestDateByte, 153},
+    {"time", app::kLargestTimeByte, 96},
+};
+
+TEST_F(ClockReport, TheByteCheckDecidesAsTheTextReadBack) {
+  for (const RegisterCheck& check : kChecks) {
+    for (int value = 0; value < 256; ++value) {
+      const std::uint8_t byte = static_cast<std::uint8_t>(value);
+      const runtime::Text read_back = runtime::concat_text("&H"_text, app::HEX2(byte));
+      const bool fails_as_text =
+          runtime::round_to_int16(runtime::hex_value(read_back)) > check.largest_value;
+      EXPECT_EQ(byte > check.largest_byte, fails_as_text) << check.line << " register " << value;
+    }
+  }
+}
+
+}  // namespace
