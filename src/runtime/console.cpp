@@ -3,6 +3,7 @@
 #include "runtime/console.h"
 
 #include "platform/platform.h"
+#include "runtime/console_controls.h"
 #include "runtime/console_state.h"
 #include "runtime/number_form.h"
 
@@ -25,33 +26,10 @@ bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
   return false;
 }
 
-// Bytes that a route gives a meaning of its own. On the screen: bell, tab,
-// line feed, home, clear, carriage return and the four cursor moves; on the
-// stream carriage return and line feed, each a line end. Every other byte is
-// a glyph.
-constexpr std::uint32_t kScreenControls = 0xF0003E80;
-constexpr std::uint32_t kStreamControls = 0x00002400;
-
-// The two masks as one table by byte, so that testing a byte takes no
-// 32-bit shift, which a 16-bit processor does bit by bit.
-constexpr std::uint8_t kOnStream = 1;
-// One more, so that kOnStream plus the on-screen flag is the route's bit.
-constexpr std::uint8_t kOnScreen = kOnStream + 1;
-struct ControlTable {
-  std::uint8_t routes[0x20];
-};
-constexpr ControlTable control_table() {
-  ControlTable table{};
-  for (int byte = 0; byte < 0x20; ++byte) {
-    if ((kScreenControls >> byte) & 1) table.routes[byte] |= kOnScreen;
-    if ((kStreamControls >> byte) & 1) table.routes[byte] |= kOnStream;
-  }
-  return table;
-}
-constexpr ControlTable kControls = control_table();
+constexpr RoutesByByte kRoutesByByte = routes_by_byte();
 
 bool is_control(std::uint8_t byte, std::uint8_t route) {
-  return byte < 0x20 && (kControls.routes[byte] & route) != 0;
+  return byte < kFirstGlyph && (kRoutesByByte.routes[byte] & route) != 0;
 }
 
 // Out of line: write_item ends a line at two places.
@@ -69,7 +47,7 @@ void write_text(const TextView& text, const void* caller) {
   const std::uint8_t* const end = next + text.length;
   while (next < end) {
     const std::uint8_t* const run = next;
-    const auto controls = static_cast<std::uint8_t>(kOnStream + console.on_screen);
+    const std::uint8_t controls = console.on_screen ? kScreenActs : kStreamActs;
     while (next < end && !is_control(*next, controls)) ++next;
     if (next != run) {
       const int count = static_cast<int>(next - run);

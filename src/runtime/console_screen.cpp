@@ -1,6 +1,7 @@
 // The screen route: draws into the text window (rows 1 to height - 1) and
 // keeps the console's cursor, a line end away from wrapping at the right edge.
 #include "platform/platform.h"
+#include "runtime/console_controls.h"
 #include "runtime/console_state.h"
 
 namespace runtime {
@@ -64,31 +65,33 @@ void screen_begin_output() {
 // Out of line as well: write_item's loop keeps its registers.
 [[gnu::noinline]] void screen_control(std::uint8_t code) {
   switch (code) {
-    case 0x07:
+    case kBell:
       platform::bell();
       break;
-    case 0x09:
+    case kTab:
       tab();
       break;
-    case 0x0C:
+    case kClear:
       scroll_window(0);
       [[fallthrough]];
-    case 0x0B:
+    case kHome:
       console.row = 1;
       console.column = 1;
       break;
-    case 0x1C:
+    case kCursorRight:
       if (console.column < console.width) ++console.column;
       break;
-    case 0x1D:
+    case kCursorLeft:
       if (console.column > 1) --console.column;
       break;
-    case 0x1E:
+    case kCursorUp:
       if (console.row > 1) --console.row;
       break;
-    case 0x1F:
+    case kCursorDown:
       if (console.row < console.height - 1) ++console.row;
       break;
+    case kCarriageReturn:
+    case kLineFeed:
     default:
       screen_line_end();
       break;
