@@ -32,55 +32,34 @@ bool is_control(std::uint8_t byte, std::uint8_t route) {
   return byte < kFirstGlyph && (kRoutesByByte.routes[byte] & route) != 0;
 }
 
-// Out of line: write_item ends a line at two places.
-[[gnu::noinline]] void line_end(const void* caller) {
-  if (console.on_screen) {
-    screen_line_end();
-  } else {
-    stream_line_end(caller);
-  }
-}
-
 // The text in runs of glyphs between the route's control bytes.
-void write_text(const TextView& text, const void* caller) {
+void write_text(const TextView& text) {
   const std::uint8_t* next = text.bytes;
   const std::uint8_t* const end = next + text.length;
   while (next < end) {
     const std::uint8_t* const run = next;
-    const std::uint8_t controls = console.on_screen ? kScreenActs : kStreamActs;
-    while (next < end && !is_control(*next, controls)) ++next;
-    if (next != run) {
-      const int count = static_cast<int>(next - run);
-      if (console.on_screen) {
-        screen_write(run, count);
-      } else {
-        stream_write(run, count, caller);
-      }
-    }
+    while (next < end && !is_control(*next, console.route.controls)) ++next;
+    if (next != run) console.route.write(run, static_cast<int>(next - run));
     if (next == end) break;
-    if (console.on_screen) {
-      screen_control(*next);
-    } else {
-      stream_line_end(caller);
-    }
+    console.route.control(*next);
     ++next;
   }
 }
 
 // An item starts a new line first unless it fits on the current one: C
 // characters stand there, and a line that has run past the width leaves
-// negative room. An empty item on the screen changes nothing, so it is no
-// output.
+// negative room. An item that writes nothing is no output: on the screen
+// it changes nothing, not even the cursor.
 void write_item(const TextView& text, bool then_line_end, const void* caller) {
-  if (console.on_screen) {
-    if (text.length == 0 && !then_line_end) return;
-    if (!console.had_output) screen_begin_output();
-  }
   const int used = console.column - 1;
-  if (used > 0 && text.length > console.width - used) line_end(caller);
-  write_text(text, caller);
-  if (then_line_end) line_end(caller);
-  if (console.on_screen) screen_place_cursor();
+  const bool line_end_first = used > 0 && text.length > console.width - used;
+  if (text.length == 0 && !then_line_end && !line_end_first) return;
+  console.caller = caller;
+  console.route.begin_item();
+  if (line_end_first) console.route.line_end();
+  write_text(text);
+  if (then_line_end) console.route.line_end();
+  console.route.end_item();
 }
 
 }  // namespace
@@ -114,7 +93,8 @@ void console_start() {
   console.start_shape = cursor.shape;
   console.column = cursor.column;
   console.row = cursor.row;
-  console.on_screen = is_console(1);
+  const bool on_screen = is_console(1);
+  console.route = on_screen ? kScreenRoute : kStreamRoute;
   console.had_output = false;
   console.output_cut = false;
   console.gathered = 0;
@@ -131,7 +111,7 @@ void console_start() {
     const int row = console.row + 1;
     const int last_window_row = console.height - 1;
     if (row >= console.height) console.scroll_to_do = true;
-    if (console.on_screen) {
+    if (on_screen) {
       console.row = static_cast<std::uint8_t>(row < last_window_row ? row : last_window_row);
       console.column = static_cast<std::uint8_t>(console.column < console.width ? console.column + 1
                                                                                 : console.width);
@@ -143,21 +123,13 @@ void console_start() {
   console.column = 1;
 }
 
-void console_end() {
-  if (!console.on_screen || !console.had_output) return;
-  screen_place_cursor();
-  platform::set_cursor_shape(console.start_shape);
-}
-
 bool console_output_cut() {
   return console.output_cut;
 }
 
+// Direct output comes before the console has started when DOS is too old.
 void console_follow_display() {
-  if (!console.on_screen) return;
-  const platform::CursorState cursor = platform::cursor_state(console.page);
-  console.row = static_cast<std::uint8_t>(cursor.row + 1);
-  console.column = static_cast<std::uint8_t>(cursor.column + 1);
+  if (console.route.follow_display != nullptr) console.route.follow_display();
 }
 
 [[gnu::noinline]] void put_text(const TextView& text) {

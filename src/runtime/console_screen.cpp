@@ -1,6 +1,7 @@
 // The screen route: draws into the text window (rows 1 to height - 1) and
 // keeps the console's cursor, a line end away from wrapping at the right edge.
 #include "platform/platform.h"
+#include "runtime/console.h"
 #include "runtime/console_controls.h"
 #include "runtime/console_state.h"
 
@@ -11,6 +12,16 @@ namespace {
 void scroll_window(std::uint8_t lines) {
   platform::scroll_up(lines, 0, static_cast<std::uint8_t>(console.height - 2),
                       static_cast<std::uint8_t>(console.width - 1), kTextAttribute);
+}
+
+void screen_line_end() {
+  console.column = 1;
+  if (console.row >= console.height - 1) {
+    scroll_window(1);
+    console.row = static_cast<std::uint8_t>(console.height - 1);
+  } else {
+    ++console.row;
+  }
 }
 
 void wrap_if_full() {
@@ -29,26 +40,6 @@ void draw_run(const std::uint8_t* bytes, int count) {
   console.column = static_cast<std::uint8_t>(console.column + count);
 }
 
-// Blanks up to the next stop, every 8 columns, but not past the right edge:
-// within the line, so screen_write draws them without a wrap.
-void tab() {
-  static constexpr std::uint8_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  wrap_if_full();
-  const int to_stop = 8 - ((console.column - 1) & 7);
-  const int room = room_on_line();
-  screen_write(kBlanks, to_stop < room ? to_stop : room);
-}
-
-}  // namespace
-
-void screen_begin_output() {
-  if (console.mode_to_set) platform::set_video_mode(console.mode);
-  platform::select_display(console.mode, console.page);
-  platform::set_cursor_shape(platform::kCursorHidden);
-  if (console.scroll_to_do) scroll_window(1);
-  console.had_output = true;
-}
-
 // Out of line, so that its loop takes no registers of write_item's, and
 // draw_run, which only it calls, goes into it.
 [[gnu::noinline]] void screen_write(const std::uint8_t* bytes, int count) {
@@ -60,6 +51,16 @@ void screen_begin_output() {
     bytes += part;
     count -= part;
   }
+}
+
+// Blanks up to the next stop, every 8 columns, but not past the right edge:
+// within the line, so screen_write draws them without a wrap.
+void tab() {
+  static constexpr std::uint8_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  wrap_if_full();
+  const int to_stop = 8 - ((console.column - 1) & 7);
+  const int room = room_on_line();
+  screen_write(kBlanks, to_stop < room ? to_stop : room);
 }
 
 // Out of line as well: write_item's loop keeps its registers.
@@ -98,14 +99,20 @@ void screen_begin_output() {
   }
 }
 
-void screen_line_end() {
-  console.column = 1;
-  if (console.row >= console.height - 1) {
-    scroll_window(1);
-    console.row = static_cast<std::uint8_t>(console.height - 1);
-  } else {
-    ++console.row;
-  }
+// The screen is untouched until the first item that writes anything.
+void screen_begin_item() {
+  if (console.had_output) return;
+  if (console.mode_to_set) platform::set_video_mode(console.mode);
+  platform::select_display(console.mode, console.page);
+  platform::set_cursor_shape(platform::kCursorHidden);
+  if (console.scroll_to_do) scroll_window(1);
+  console.had_output = true;
+}
+
+void screen_follow_display() {
+  const platform::CursorState cursor = platform::cursor_state(console.page);
+  console.row = static_cast<std::uint8_t>(cursor.row + 1);
+  console.column = static_cast<std::uint8_t>(cursor.column + 1);
 }
 
 void screen_place_cursor() {
@@ -113,5 +120,19 @@ void screen_place_cursor() {
   platform::set_cursor_position(console.page, static_cast<std::uint8_t>(console.row - 1),
                                 static_cast<std::uint8_t>(column - 1));
 }
+
+}  // namespace
+
+// Only the screen has anything to give back, once it has had output.
+void console_end() {
+  if (!console.had_output) return;
+  screen_place_cursor();
+  platform::set_cursor_shape(console.start_shape);
+}
+
+extern const ConsoleRoute kScreenRoute = {
+    kScreenActs,    screen_begin_item, screen_place_cursor,   screen_write,
+    screen_control, screen_line_end,   screen_follow_display,
+};
 
 }  // namespace runtime
