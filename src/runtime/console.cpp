@@ -46,17 +46,16 @@ void write_text(const TextView& text) {
   }
 }
 
-// An item starts a new line first unless it fits on the current one: C
-// characters stand there, and a line that has run past the width leaves
-// negative room. An item that writes nothing is no output: on the screen
-// it changes nothing, not even the cursor.
+// An item starts a new line first unless it fits on the current one: the
+// column counts the characters there, and a line that has run past the
+// width (the stream's only) leaves negative room. An empty item that ends
+// no line writes nothing, unless the line has run past the width: it is
+// no output, and on the screen it changes nothing, not even the cursor.
 void write_item(const TextView& text, bool then_line_end, const void* caller) {
-  const int used = console.column - 1;
-  const bool line_end_first = used > 0 && text.length > console.width - used;
-  if (text.length == 0 && !then_line_end && !line_end_first) return;
+  if (text.length == 0 && !then_line_end && console.column <= console.width) return;
   console.caller = caller;
   console.route.begin_item();
-  if (line_end_first) console.route.line_end();
+  if (console.column > 0 && text.length > console.width - console.column) console.route.line_end();
   write_text(text);
   if (then_line_end) console.route.line_end();
   console.route.end_item();
@@ -80,9 +79,9 @@ bool is_console(std::uint16_t handle) {
   return (information & kBits) > platform::kDeviceCharacter;
 }
 
-// Each answer goes into the state as it comes (the cursor as the display
-// counts it, until the rules below place it): kept in locals, the answers
-// would wait across the later requests in stack words.
+// Each answer goes into the state as it comes, until the rules below place
+// the cursor: kept in locals, the answers would wait across the later
+// requests in stack words.
 void console_start() {
   const platform::VideoState video = platform::video_state();
   console.mode = video.mode;
@@ -108,19 +107,20 @@ void console_start() {
     console.page = 0;
     console.height = 25;
   } else {
-    const int row = console.row + 1;
-    const int last_window_row = console.height - 1;
-    if (row >= console.height) console.scroll_to_do = true;
+    const int last_window_row = console.height - 2;
+    if (console.row > last_window_row) {
+      console.scroll_to_do = true;
+      console.row = static_cast<std::uint8_t>(last_window_row);
+    }
     if (on_screen) {
-      console.row = static_cast<std::uint8_t>(row < last_window_row ? row : last_window_row);
-      console.column = static_cast<std::uint8_t>(console.column < console.width ? console.column + 1
-                                                                                : console.width);
+      if (console.column >= console.width)
+        console.column = static_cast<std::uint8_t>(console.width - 1);
       return;
     }
   }
-  // The stream, and a screen in the console's own mode, start in column 1.
-  console.row = 1;
-  console.column = 1;
+  // The stream, and a screen in the console's own mode, start at the left.
+  console.row = 0;
+  console.column = 0;
 }
 
 bool console_output_cut() {

@@ -1,4 +1,4 @@
-// The screen route: draws into the text window (rows 1 to height - 1) and
+// The screen route: draws into the text window (all rows but the last) and
 // keeps the console's cursor, a line end away from wrapping at the right edge.
 #include "platform/platform.h"
 #include "runtime/console.h"
@@ -15,27 +15,27 @@ void scroll_window(std::uint8_t lines) {
 }
 
 void screen_line_end() {
-  console.column = 1;
-  if (console.row >= console.height - 1) {
+  console.column = 0;
+  if (console.row >= console.height - 2) {
     scroll_window(1);
-    console.row = static_cast<std::uint8_t>(console.height - 1);
+    console.row = static_cast<std::uint8_t>(console.height - 2);
   } else {
     ++console.row;
   }
 }
 
 void wrap_if_full() {
-  if (console.column > console.width) screen_line_end();
+  if (console.column >= console.width) screen_line_end();
 }
 
 int room_on_line() {
-  return console.width - console.column + 1;
+  return console.width - console.column;
 }
 
 // Draws bytes that fit on the current line from the cursor on.
 void draw_run(const std::uint8_t* bytes, int count) {
   const std::uint16_t cell =
-      static_cast<std::uint16_t>((console.row - 1) * console.width + console.column - 1);
+      static_cast<std::uint16_t>(console.row * console.width + console.column);
   platform::draw_text(cell, bytes, static_cast<std::uint16_t>(count), kTextAttribute);
   console.column = static_cast<std::uint8_t>(console.column + count);
 }
@@ -58,7 +58,7 @@ void draw_run(const std::uint8_t* bytes, int count) {
 void tab() {
   static constexpr std::uint8_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   wrap_if_full();
-  const int to_stop = 8 - ((console.column - 1) & 7);
+  const int to_stop = 8 - (console.column & 7);
   const int room = room_on_line();
   screen_write(kBlanks, to_stop < room ? to_stop : room);
 }
@@ -76,20 +76,20 @@ void tab() {
       scroll_window(0);
       [[fallthrough]];
     case kHome:
-      console.row = 1;
-      console.column = 1;
+      console.row = 0;
+      console.column = 0;
       break;
     case kCursorRight:
-      if (console.column < console.width) ++console.column;
+      if (console.column + 1 < console.width) ++console.column;
       break;
     case kCursorLeft:
-      if (console.column > 1) --console.column;
+      if (console.column > 0) --console.column;
       break;
     case kCursorUp:
-      if (console.row > 1) --console.row;
+      if (console.row > 0) --console.row;
       break;
     case kCursorDown:
-      if (console.row < console.height - 1) ++console.row;
+      if (console.row < console.height - 2) ++console.row;
       break;
     case kCarriageReturn:
     case kLineFeed:
@@ -111,14 +111,14 @@ void screen_begin_item() {
 
 void screen_follow_display() {
   const platform::CursorState cursor = platform::cursor_state(console.page);
-  console.row = static_cast<std::uint8_t>(cursor.row + 1);
-  console.column = static_cast<std::uint8_t>(cursor.column + 1);
+  console.row = cursor.row;
+  console.column = cursor.column;
 }
 
 void screen_place_cursor() {
-  const std::uint8_t column = console.column > console.width ? console.width : console.column;
-  platform::set_cursor_position(console.page, static_cast<std::uint8_t>(console.row - 1),
-                                static_cast<std::uint8_t>(column - 1));
+  const std::uint8_t last_column = static_cast<std::uint8_t>(console.width - 1);
+  platform::set_cursor_position(console.page, console.row,
+                                console.column > last_column ? last_column : console.column);
 }
 
 }  // namespace

@@ -47,11 +47,11 @@ struct ConsoleState {
   std::uint8_t width;
   std::uint8_t page;
   std::uint8_t height;
-  // Characters on the current line plus one. On the screen the cursor
-  // column, width + 1 when the line is full; on the stream the next byte's
-  // column, held at width + 2 once the line has run past the width.
+  // The cursor, 0-based as the BIOS counts. The column is also the count
+  // of characters on the current line: on the screen the width when the
+  // line is full; on the stream, which has no cursor of its own, held at
+  // width + 1 once the line has run past the width.
   std::uint8_t column;
-  // Screen cursor row, 1-based.
   std::uint8_t row;
   std::uint16_t start_shape;
   // The cursor was found on the row under the window.

@@ -46,7 +46,7 @@ void gather(const std::uint8_t* bytes, int count) {
 // that fails there ends the run, and nothing reads the column again.
 void stream_write(const std::uint8_t* bytes, int count) {
   const int column = console.column + count;
-  const int past_width = console.width + 2;
+  const int past_width = console.width + 1;
   console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
   gather(bytes, count);
 }
@@ -55,7 +55,7 @@ void stream_line_end() {
   static constexpr std::uint8_t kLineEnd[2] = {kCarriageReturn, kLineFeed};
   gather(kLineEnd, 2);
   write_gathered();
-  console.column = 1;
+  console.column = 0;
 }
 
 // Both of the stream's control bytes, CR and LF, are line ends.
