@@ -29,7 +29,12 @@ void write_gathered() {
   if (!closing()) raise_error_from(number, console.caller);
 }
 
-void gather(const std::uint8_t* bytes, int count) {
+// The column first, so the count is not kept across the gathering: a write
+// that fails there ends the run, and nothing reads the column again.
+void stream_write(const std::uint8_t* bytes, int count) {
+  const int column = console.column + count;
+  const int past_width = console.width + 1;
+  console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
   while (count > 0) {
     if (console.gathered == kGatheredSize) write_gathered();
     std::uint8_t* const to = console.gathered_bytes + console.gathered;
@@ -42,18 +47,10 @@ void gather(const std::uint8_t* bytes, int count) {
   }
 }
 
-// The column first, so the count is not kept across the gathering: a write
-// that fails there ends the run, and nothing reads the column again.
-void stream_write(const std::uint8_t* bytes, int count) {
-  const int column = console.column + count;
-  const int past_width = console.width + 1;
-  console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
-  gather(bytes, count);
-}
-
+// Its CR LF is gathered as any bytes are, and the line starts again after it.
 void stream_line_end() {
   static constexpr std::uint8_t kLineEnd[2] = {kCarriageReturn, kLineFeed};
-  gather(kLineEnd, 2);
+  stream_write(kLineEnd, 2);
   write_gathered();
   console.column = 0;
 }
