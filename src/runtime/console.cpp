@@ -1,5 +1,5 @@
-// The console's operations: start and end, the fit rule, and the put_*
-// entries that the program calls.
+// The console's start, the fit rule, and the put_* entries that the
+// program calls.
 #include "runtime/console.h"
 
 #include "platform/platform.h"
@@ -127,7 +127,8 @@ bool console_output_cut() {
   return console.output_cut;
 }
 
-// Direct output comes before the console has started when DOS is too old.
+// Direct output can come before the console has started: the report that
+// DOS is too old.
 void console_follow_display() {
   if (console.route.follow_display != nullptr) console.route.follow_display();
 }

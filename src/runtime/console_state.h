@@ -33,11 +33,11 @@ struct ConsoleRoute {
 extern const ConsoleRoute kScreenRoute;
 extern const ConsoleRoute kStreamRoute;
 
-// console_start sets every field but the stream's gathering. The order lets
+// console_start sets every field that no item sets. The order lets
 // fields that are set together, or from one answer of the display, be
 // stored as one word.
 struct ConsoleState {
-  // All none before console_start.
+  // Empty before console_start: direct output can come first.
   ConsoleRoute route;
   // The display's mode is not one the console keeps: it sets its own.
   bool mode_to_set;
