@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "runtime/console_controls.h"
 #include "runtime/console_state.h"
+#include "runtime/inlining.h"
 #include "runtime/number_form.h"
 
 namespace runtime {
@@ -67,8 +68,8 @@ bool is_console(std::uint16_t handle) {
   return is_console_device(platform::device_information(handle));
 }
 
-// Out of line: start-up tests three device information words.
-[[gnu::noinline]] bool is_console_device(std::uint16_t information) {
+// Out of line for its size: start-up tests three device information words.
+QUORVANE_OUT_OF_LINE bool is_console_device(std::uint16_t information) {
   // Of the three bits, the character-device bit and at least one other: the
   // masked word is then above the character-device bit alone.
   constexpr std::uint16_t kBits =
@@ -133,21 +134,21 @@ void console_follow_display() {
   if (console.route.follow_display != nullptr) console.route.follow_display();
 }
 
-[[gnu::noinline]] void put_text(const TextView& text) {
+QUORVANE_REPORTS_CALLER void put_text(const TextView& text) {
   write_item(text, false, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_line(const TextView& text) {
+QUORVANE_REPORTS_CALLER void put_line(const TextView& text) {
   write_item(text, true, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_number(std::int16_t value) {
+QUORVANE_REPORTS_CALLER void put_number(std::int16_t value) {
   std::uint8_t form[kLongestNumberForm];
   const int length = integer_form(value, form);
   write_item({form, static_cast<std::int16_t>(length)}, false, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_number(float value) {
+QUORVANE_REPORTS_CALLER void put_number(float value) {
   std::uint8_t form[kLongestNumberForm];
   const int length = single_form(value, form);
   write_item({form, static_cast<std::int16_t>(length)}, false, __builtin_return_address(0));

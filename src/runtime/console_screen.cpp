@@ -40,9 +40,7 @@ void draw_run(const std::uint8_t* bytes, int count) {
   console.column = static_cast<std::uint8_t>(console.column + count);
 }
 
-// Out of line, so that its loop takes no registers of write_item's, and
-// draw_run, which only it calls, goes into it.
-[[gnu::noinline]] void screen_write(const std::uint8_t* bytes, int count) {
+void screen_write(const std::uint8_t* bytes, int count) {
   while (count > 0) {
     wrap_if_full();
     const int room = room_on_line();
@@ -63,8 +61,7 @@ void tab() {
   screen_write(kBlanks, to_stop < room ? to_stop : room);
 }
 
-// Out of line as well: write_item's loop keeps its registers.
-[[gnu::noinline]] void screen_control(std::uint8_t code) {
+void screen_control(std::uint8_t code) {
   switch (code) {
     case kBell:
       platform::bell();
