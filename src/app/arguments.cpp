@@ -1,6 +1,7 @@
 #include "app/arguments.h"
 
 #include "platform/platform.h"
+#include "runtime/inlining.h"
 
 namespace app {
 namespace {
@@ -40,7 +41,7 @@ Text command_tail() {
   return upper_case({typed + first, static_cast<std::int16_t>(length - first)});
 }
 
-Text upper_case(const TextView& text) {
+QUORVANE_REPORTS_CALLER Text upper_case(const TextView& text) {
   Text result = Text::with_length(text.length, __builtin_return_address(0));
   std::uint8_t* out = result.bytes_for_writing();
   for (std::int16_t i = 0; i < text.length; ++i) out[i] = upper(text.bytes[i]);

@@ -1,6 +1,7 @@
 #include "runtime/clock_text.h"
 
 #include "runtime/errors.h"
+#include "runtime/inlining.h"
 
 namespace runtime {
 namespace {
@@ -103,28 +104,28 @@ void form_time_text(const platform::DosTime& time, std::uint8_t out[8]) {
   form_groups(groups, 3, ':', out);
 }
 
-[[gnu::noinline]] Text get_date_text() {
+QUORVANE_REPORTS_CALLER Text get_date_text() {
   const platform::DosDate date = platform::get_date();
   Text text = Text::with_length(10, __builtin_return_address(0));
   form_date_text(date, text.bytes_for_writing());
   return text;
 }
 
-[[gnu::noinline]] Text get_time_text() {
+QUORVANE_REPORTS_CALLER Text get_time_text() {
   const platform::DosTime time = platform::get_time();
   Text text = Text::with_length(8, __builtin_return_address(0));
   form_time_text(time, text.bytes_for_writing());
   return text;
 }
 
-[[gnu::noinline]] void set_date_text(const TextView& text) {
+QUORVANE_REPORTS_CALLER void set_date_text(const TextView& text) {
   platform::DosDate date{0, 0, 0};
   if (!read_date_text(text, &date) || !platform::set_date(date)) {
     raise_error_from(kIllegalFunctionCall, __builtin_return_address(0));
   }
 }
 
-[[gnu::noinline]] void set_time_text(const TextView& text) {
+QUORVANE_REPORTS_CALLER void set_time_text(const TextView& text) {
   platform::DosTime time{0, 0, 0, 0};
   if (!read_time_text(text, &time) || !platform::set_time(time)) {
     raise_error_from(kIllegalFunctionCall, __builtin_return_address(0));

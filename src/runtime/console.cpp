@@ -1,9 +1,11 @@
-// The console's operations: start and end, the fit rule, and the put_*
-// entries that the program calls.
+// The console's start, the fit rule, and the put_* entries that the
+// program calls.
 #include "runtime/console.h"
 
 #include "platform/platform.h"
+#include "runtime/console_controls.h"
 #include "runtime/console_state.h"
+#include "runtime/inlining.h"
 #include "runtime/number_form.h"
 
 namespace runtime {
@@ -25,84 +27,39 @@ bool mode_is_kept(std::uint8_t mode, std::uint8_t rows) {
   return false;
 }
 
-// Bytes that a route gives a meaning of its own. On the screen: bell, tab,
-// line feed, home, clear, carriage return and the four cursor moves; on the
-// stream carriage return and line feed, each a line end. Every other byte is
-// a glyph.
-constexpr std::uint32_t kScreenControls = 0xF0003E80;
-constexpr std::uint32_t kStreamControls = 0x00002400;
-
-// The two masks as one table by byte, so that testing a byte takes no
-// 32-bit shift, which a 16-bit processor does bit by bit.
-constexpr std::uint8_t kOnStream = 1;
-// One more, so that kOnStream plus the on-screen flag is the route's bit.
-constexpr std::uint8_t kOnScreen = kOnStream + 1;
-struct ControlTable {
-  std::uint8_t routes[0x20];
-};
-constexpr ControlTable control_table() {
-  ControlTable table{};
-  for (int byte = 0; byte < 0x20; ++byte) {
-    if ((kScreenControls >> byte) & 1) table.routes[byte] |= kOnScreen;
-    if ((kStreamControls >> byte) & 1) table.routes[byte] |= kOnStream;
-  }
-  return table;
-}
-constexpr ControlTable kControls = control_table();
+constexpr RoutesByByte kRoutesByByte = routes_by_byte();
 
 bool is_control(std::uint8_t byte, std::uint8_t route) {
-  return byte < 0x20 && (kControls.routes[byte] & route) != 0;
-}
-
-// Out of line: write_item ends a line at two places.
-[[gnu::noinline]] void line_end(const void* caller) {
-  if (console.on_screen) {
-    screen_line_end();
-  } else {
-    stream_line_end(caller);
-  }
+  return byte < kFirstGlyph && (kRoutesByByte.routes[byte] & route) != 0;
 }
 
 // The text in runs of glyphs between the route's control bytes.
-void write_text(const TextView& text, const void* caller) {
+void write_text(const TextView& text) {
   const std::uint8_t* next = text.bytes;
   const std::uint8_t* const end = next + text.length;
   while (next < end) {
     const std::uint8_t* const run = next;
-    const auto controls = static_cast<std::uint8_t>(kOnStream + console.on_screen);
-    while (next < end && !is_control(*next, controls)) ++next;
-    if (next != run) {
-      const int count = static_cast<int>(next - run);
-      if (console.on_screen) {
-        screen_write(run, count);
-      } else {
-        stream_write(run, count, caller);
-      }
-    }
+    while (next < end && !is_control(*next, console.route.controls)) ++next;
+    if (next != run) console.route.write(run, static_cast<int>(next - run));
     if (next == end) break;
-    if (console.on_screen) {
-      screen_control(*next);
-    } else {
-      stream_line_end(caller);
-    }
+    console.route.control(*next);
     ++next;
   }
 }
 
-// An item starts a new line first unless it fits on the current one: C
-// characters stand there, and a line that has run past the width leaves
-// negative room. An empty item on the screen changes nothing, so it is no
-// output.
+// An item starts a new line first unless it fits on the current one: the
+// column counts the characters there, and a line that has run past the
+// width (the stream's only) leaves negative room. An empty item that ends
+// no line writes nothing, unless the line has run past the width: it is
+// no output, and on the screen it changes nothing, not even the cursor.
 void write_item(const TextView& text, bool then_line_end, const void* caller) {
-  if (console.on_screen) {
-    if (text.length == 0 && !then_line_end) return;
-    if (!console.had_output) screen_begin_output();
-  }
-  const int used = console.column - 1;
-  if (used > 0 && text.length > console.width - used) line_end(caller);
-  write_text(text, caller);
-  if (then_line_end) line_end(caller);
-  if (console.on_screen) screen_place_cursor();
+  if (text.length == 0 && !then_line_end && console.column <= console.width) return;
+  console.caller = caller;
+  console.route.begin_item();
+  if (console.column > 0 && text.length > console.width - console.column) console.route.line_end();
+  write_text(text);
+  if (then_line_end) console.route.line_end();
+  console.route.end_item();
 }
 
 }  // namespace
@@ -111,8 +68,8 @@ bool is_console(std::uint16_t handle) {
   return is_console_device(platform::device_information(handle));
 }
 
-// Out of line: start-up tests three device information words.
-[[gnu::noinline]] bool is_console_device(std::uint16_t information) {
+// Out of line for its size: start-up tests three device information words.
+QUORVANE_OUT_OF_LINE bool is_console_device(std::uint16_t information) {
   // Of the three bits, the character-device bit and at least one other: the
   // masked word is then above the character-device bit alone.
   constexpr std::uint16_t kBits =
@@ -123,9 +80,9 @@ bool is_console(std::uint16_t handle) {
   return (information & kBits) > platform::kDeviceCharacter;
 }
 
-// Each answer goes into the state as it comes (the cursor as the display
-// counts it, until the rules below place it): kept in locals, the answers
-// would wait across the later requests in stack words.
+// Each answer goes into the state as it comes, until the rules below place
+// the cursor: kept in locals, the answers would wait across the later
+// requests in stack words.
 void console_start() {
   const platform::VideoState video = platform::video_state();
   console.mode = video.mode;
@@ -136,7 +93,8 @@ void console_start() {
   console.start_shape = cursor.shape;
   console.column = cursor.column;
   console.row = cursor.row;
-  console.on_screen = is_console(1);
+  const bool on_screen = is_console(1);
+  console.route = on_screen ? kScreenRoute : kStreamRoute;
   console.had_output = false;
   console.output_cut = false;
   console.gathered = 0;
@@ -150,53 +108,47 @@ void console_start() {
     console.page = 0;
     console.height = 25;
   } else {
-    const int row = console.row + 1;
-    const int last_window_row = console.height - 1;
-    if (row >= console.height) console.scroll_to_do = true;
-    if (console.on_screen) {
-      console.row = static_cast<std::uint8_t>(row < last_window_row ? row : last_window_row);
-      console.column = static_cast<std::uint8_t>(console.column < console.width ? console.column + 1
-                                                                                : console.width);
+    const int last_window_row = console.height - 2;
+    if (console.row > last_window_row) {
+      console.scroll_to_do = true;
+      console.row = static_cast<std::uint8_t>(last_window_row);
+    }
+    if (on_screen) {
+      if (console.column >= console.width)
+        console.column = static_cast<std::uint8_t>(console.width - 1);
       return;
     }
   }
-  // The stream, and a screen in the console's own mode, start in column 1.
-  console.row = 1;
-  console.column = 1;
-}
-
-void console_end() {
-  if (!console.on_screen || !console.had_output) return;
-  screen_place_cursor();
-  platform::set_cursor_shape(console.start_shape);
+  // The stream, and a screen in the console's own mode, start at the left.
+  console.row = 0;
+  console.column = 0;
 }
 
 bool console_output_cut() {
   return console.output_cut;
 }
 
+// Direct output can come before the console has started: the report that
+// DOS is too old.
 void console_follow_display() {
-  if (!console.on_screen) return;
-  const platform::CursorState cursor = platform::cursor_state(console.page);
-  console.row = static_cast<std::uint8_t>(cursor.row + 1);
-  console.column = static_cast<std::uint8_t>(cursor.column + 1);
+  if (console.route.follow_display != nullptr) console.route.follow_display();
 }
 
-[[gnu::noinline]] void put_text(const TextView& text) {
+QUORVANE_REPORTS_CALLER void put_text(const TextView& text) {
   write_item(text, false, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_line(const TextView& text) {
+QUORVANE_REPORTS_CALLER void put_line(const TextView& text) {
   write_item(text, true, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_number(std::int16_t value) {
+QUORVANE_REPORTS_CALLER void put_number(std::int16_t value) {
   std::uint8_t form[kLongestNumberForm];
   const int length = integer_form(value, form);
   write_item({form, static_cast<std::int16_t>(length)}, false, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] void put_number(float value) {
+QUORVANE_REPORTS_CALLER void put_number(float value) {
   std::uint8_t form[kLongestNumberForm];
   const int length = single_form(value, form);
   write_item({form, static_cast<std::int16_t>(length)}, false, __builtin_return_address(0));

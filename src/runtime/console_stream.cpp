@@ -5,21 +5,13 @@
 #include "platform/platform.h"
 #include "runtime/closing.h"
 #include "runtime/console.h"
+#include "runtime/console_controls.h"
 #include "runtime/console_state.h"
 #include "runtime/errors.h"
 
 namespace runtime {
 
 namespace {
-
-// The widest line that the fit rule makes of items that fit: 80 columns and
-// the CR LF. A longer one, an item wider than the line run on past it, goes
-// out in requests of this size.
-constexpr int kGatheredSize = 82;
-std::uint8_t gathered_bytes[kGatheredSize];
-// Where the program called the console for the last gathered bytes, set
-// with them: a write that meets a critical error is reported there.
-const void* gathered_caller;
 
 // A short or refused write does not stop the output, but the end reports
 // it; a critical error that DOS met on the way is a run-time error, unless
@@ -28,20 +20,24 @@ const void* gathered_caller;
 void write_gathered() {
   const std::uint16_t asked = console.gathered;
   console.gathered = 0;
-  if (platform::write_handle(platform::kStandardOutput, gathered_bytes, asked) < asked)
+  if (platform::write_handle(platform::kStandardOutput, console.gathered_bytes, asked) < asked)
     console.output_cut = true;
   const std::uint8_t number = take_critical_error_number();
   if (number == 0) return;
   // Lost as well where DOS answered Ignore and counted the bytes written.
   console.output_cut = true;
-  if (!closing()) raise_error_from(number, gathered_caller);
+  if (!closing()) raise_error_from(number, console.caller);
 }
 
-void gather(const std::uint8_t* bytes, int count, const void* caller) {
-  gathered_caller = caller;
+// The column first, so the count is not kept across the gathering: a write
+// that fails there ends the run, and nothing reads the column again.
+void stream_write(const std::uint8_t* bytes, int count) {
+  const int column = console.column + count;
+  const int past_width = console.width + 1;
+  console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
   while (count > 0) {
     if (console.gathered == kGatheredSize) write_gathered();
-    std::uint8_t* const to = gathered_bytes + console.gathered;
+    std::uint8_t* const to = console.gathered_bytes + console.gathered;
     const int room = kGatheredSize - console.gathered;
     const int part = count < room ? count : room;
     console.gathered = static_cast<std::uint8_t>(console.gathered + part);
@@ -51,26 +47,31 @@ void gather(const std::uint8_t* bytes, int count, const void* caller) {
   }
 }
 
+// Its CR LF is gathered as any bytes are, and the line starts again after it.
+void stream_line_end() {
+  static constexpr std::uint8_t kLineEnd[2] = {kCarriageReturn, kLineFeed};
+  stream_write(kLineEnd, 2);
+  write_gathered();
+  console.column = 0;
+}
+
+// Both of the stream's control bytes, CR and LF, are line ends.
+void stream_control(std::uint8_t) {
+  stream_line_end();
+}
+
+// The stream keeps no cursor and draws nothing.
+void stream_nothing() {}
+
 }  // namespace
 
 void console_flush() {
   if (console.gathered != 0) write_gathered();
 }
 
-// The column first, so the count is not kept across the gathering: a write
-// that fails there ends the run, and nothing reads the column again.
-void stream_write(const std::uint8_t* bytes, int count, const void* caller) {
-  const int column = console.column + count;
-  const int past_width = console.width + 2;
-  console.column = static_cast<std::uint8_t>(column < past_width ? column : past_width);
-  gather(bytes, count, caller);
-}
-
-void stream_line_end(const void* caller) {
-  static constexpr std::uint8_t kLineEnd[2] = {0x0D, 0x0A};
-  gather(kLineEnd, 2, caller);
-  write_gathered();
-  console.column = 1;
-}
+extern const ConsoleRoute kStreamRoute = {
+    kStreamActs,    stream_nothing,  stream_nothing, stream_write,
+    stream_control, stream_line_end, stream_nothing,
+};
 
 }  // namespace runtime

@@ -3,6 +3,7 @@
 #include "runtime/conversions.h"
 
 #include "runtime/errors.h"
+#include "runtime/inlining.h"
 
 namespace runtime {
 namespace {
@@ -53,7 +54,7 @@ std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uin
 
 // The digits come from 16-bit halves: a 16-bit processor shifts a 32-bit
 // value one bit at a time.
-[[gnu::noinline]] Text hex_text(std::int32_t value) {
+QUORVANE_REPORTS_CALLER Text hex_text(std::int32_t value) {
   std::uint8_t digits[8];
   int first = sizeof digits;
   const std::uint32_t bits = static_cast<std::uint32_t>(value);
@@ -78,7 +79,7 @@ std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uin
 // Only the "&H" form is read: any other text, and "&H" without a digit, gives
 // 0. Any byte that is no digit ends the number, a type suffix included; more
 // digits than 32 bits hold are an overflow.
-[[gnu::noinline]] double hex_value(const TextView& text) {
+QUORVANE_REPORTS_CALLER double hex_value(const TextView& text) {
   const std::uint8_t* at = text.bytes;
   const std::uint8_t* const end = at + text.length;
   while (at < end && (*at == ' ' || *at == '\t' || *at == '\n')) ++at;
@@ -103,7 +104,7 @@ std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uin
 // A double's top word holds the sign, 11 exponent bits and 4 of the
 // fraction; the 16 bits of the window below the leading 1 are those 4 and 11
 // of the next word.
-[[gnu::noinline]] std::int16_t round_to_int16(double value) {
+QUORVANE_REPORTS_CALLER std::int16_t round_to_int16(double value) {
   std::uint64_t bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
   const std::uint16_t top = static_cast<std::uint16_t>(bits >> 48);
@@ -118,7 +119,7 @@ std::int16_t nearest(bool negative, int exponent, std::uint16_t window, std::uin
 
 // A single's top word holds the sign, 8 exponent bits and 7 of the fraction;
 // the low word the other 16.
-[[gnu::noinline]] std::int16_t round_to_int16(float value) {
+QUORVANE_REPORTS_CALLER std::int16_t round_to_int16(float value) {
   std::uint32_t bits;
   __builtin_memcpy(&bits, &value, sizeof bits);
   const std::uint16_t top = static_cast<std::uint16_t>(bits >> 16);

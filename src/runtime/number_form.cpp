@@ -47,7 +47,7 @@ void scale(bool by_five) {
 
 // The bits of `word` after the expansion's, from the top: each bit doubles
 // the digits, which leaves the last one even, and a set bit adds 1 to it.
-[[gnu::noinline]] void add_bits(std::uint16_t word) {
+void add_bits(std::uint16_t word) {
   for (std::uint16_t bit = 0x8000; bit != 0; bit >>= 1) {
     scale(false);
     if ((word & bit) != 0) ++*kLeastDigit;

@@ -5,6 +5,7 @@
 #include "runtime/console.h"
 #include "runtime/console_state.h"
 #include "runtime/errors.h"
+#include "runtime/inlining.h"
 #include "runtime/output_commit.h"
 #include "runtime/text_space.h"
 
@@ -116,7 +117,7 @@ void closing_prompt() {
 // here is reported only where the output had lost no bytes before: that
 // report went to DOS's buffers alone and is lost with them; any other went
 // to the console as well.
-[[gnu::noinline]] void commit_redirected_output() {
+QUORVANE_REPORTS_CALLER void commit_redirected_output() {
   const std::uint8_t number = commit_output(start_state.dos_version);
   if (number == 0 || (ending.error_pending && console.output_cut)) return;
   // The bytes that DOS held are lost.

@@ -4,6 +4,7 @@
 #include "runtime/text.h"
 
 #include "runtime/errors.h"
+#include "runtime/inlining.h"
 #include "runtime/text_space.h"
 
 namespace runtime {
@@ -48,14 +49,14 @@ Text part_of(const TextView& text, std::int16_t position, std::int16_t count, co
 
 }  // namespace
 
-[[gnu::noinline]] Text::Text(const Text& other)
+QUORVANE_REPORTS_CALLER Text::Text(const Text& other)
     : Text(copy_of(other, __builtin_return_address(0))) {}
 
 Text::Text(Text&& other) noexcept : view_(other.view_) {
   other.view_ = TextView{nullptr, 0};
 }
 
-[[gnu::noinline]] Text& Text::operator=(const Text& other) {
+QUORVANE_REPORTS_CALLER Text& Text::operator=(const Text& other) {
   return *this = copy_of(other, __builtin_return_address(0));
 }
 
@@ -72,7 +73,7 @@ Text::~Text() {
   if (view_.length != 0) text_space_release(view_.bytes);
 }
 
-[[gnu::noinline]] Text Text::with_length(std::int16_t length, const void* caller) {
+Text Text::with_length(std::int16_t length, const void* caller) {
   Text text;
   if (length == 0) return text;
   std::uint8_t* block = text_space_take(static_cast<std::uint16_t>(length));
@@ -81,7 +82,7 @@ Text::~Text() {
   return text;
 }
 
-[[gnu::noinline]] Text make_text(const TextView& view) {
+QUORVANE_REPORTS_CALLER Text make_text(const TextView& view) {
   return copy_of(view, __builtin_return_address(0));
 }
 
@@ -96,26 +97,26 @@ bool same_text(const TextView& a, const TextView& b) {
   return at == 0;
 }
 
-[[gnu::noinline]] Text left_part(const TextView& text, std::int16_t count) {
+QUORVANE_REPORTS_CALLER Text left_part(const TextView& text, std::int16_t count) {
   return part_of(text, 1, count, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] Text right_part(const TextView& text, std::int16_t count) {
+QUORVANE_REPORTS_CALLER Text right_part(const TextView& text, std::int16_t count) {
   const std::int16_t start = static_cast<std::int16_t>(text.length - at_most(count, text.length));
   return part_of(text, static_cast<std::int16_t>(start + 1), count, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] Text middle_part(const TextView& text, std::int16_t position,
-                                   std::int16_t count) {
+QUORVANE_REPORTS_CALLER Text middle_part(const TextView& text, std::int16_t position,
+                                         std::int16_t count) {
   return part_of(text, position, count, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] Text concat_text(const TextView& a, const TextView& b) {
+QUORVANE_REPORTS_CALLER Text concat_text(const TextView& a, const TextView& b) {
   const TextView* const parts[] = {&a, &b};
   return joined(parts, 2, __builtin_return_address(0));
 }
 
-[[gnu::noinline]] Text concat_texts(const TextView* const* parts, int count) {
+QUORVANE_REPORTS_CALLER Text concat_texts(const TextView* const* parts, int count) {
   return joined(parts, count, __builtin_return_address(0));
 }
 

@@ -5,6 +5,8 @@
 // region is a header of its own, kEnd, that ends every walk.
 #include "runtime/text_space.h"
 
+#include "runtime/inlining.h"
+
 namespace runtime {
 namespace {
 
@@ -73,8 +75,9 @@ bool text_space_start(std::uint8_t* start, std::uint16_t size) {
 
 // First fit from the lowest free block on. A rest too small to hold a byte
 // stays with the block: a hole of a bare header would only be walked over.
-// Not inlined into Text::with_length, so the walk has the registers to itself.
-[[gnu::noinline]] std::uint8_t* text_space_take(std::uint16_t size) {
+// Out of line for its registers: inlined into Text::with_length, the walk
+// would share them.
+QUORVANE_OUT_OF_LINE std::uint8_t* text_space_take(std::uint16_t size) {
   const std::uint16_t needed = static_cast<std::uint16_t>((size + kHeader + 1u) & ~1u);
   if (needed < size) return nullptr;
   for (std::uint8_t* at = lowest_free;;) {

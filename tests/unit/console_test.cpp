@@ -422,6 +422,27 @@ TEST_F(Console, OnlyTheConsoleDeviceGetsTheScreen) {
   }
 }
 
+// Standard output's device is asked once, at start: a device that DOS
+// reports otherwise later does not move the console to the other route.
+// The screen route draws without DOS; the stream's line is one request.
+TEST_F(Console, TheRouteChosenAtStartStays) {
+  const struct {
+    sim::Device at_start;
+    sim::Device later;
+    long writes;
+  } cases[] = {{sim::Device::console, sim::Device::file, 0},
+               {sim::Device::file, sim::Device::console, 1}};
+  for (const auto& c : cases) {
+    restart();
+    m.dos.output = c.at_start;
+    runtime::console_start();
+    m.dos.output = c.later;
+    runtime::put_line(view_of("hello"));
+    EXPECT_EQ(requests_named("21/40"), c.writes) << static_cast<int>(c.at_start);
+    EXPECT_EQ(requests_named("10/02"), 1 - c.writes) << static_cast<int>(c.at_start);
+  }
+}
+
 // The console is a character device with its console-input or
 // console-output bit set; a word with only some of those bits is not.
 TEST(ConsoleDevice, NeedsTheCharacterBitAndAConsoleBit) {
@@ -629,6 +650,16 @@ TEST_F(Console, TheEndDoesNothingWithoutScreenOutput) {
   EXPECT_EQ(bios_cursor(), (Position{24, 5}));
 }
 
+// A cursor that the display keeps past the right edge (left there by a
+// wider mode) stands in the last column: a one-character item still fits.
+TEST_F(Console, ACursorFoundPastTheRightEdgeIsInTheLastColumn) {
+  start(1, 25, 5, 60);
+  runtime::put_text(view_of("a"));
+  runtime::put_text(view_of("b"));
+  EXPECT_EQ(row(5), repeated(' ', 39) + "a");
+  EXPECT_EQ(row(6), "b");
+}
+
 TEST_F(Console, TheEndPlacesTheCursorInTheLastColumnOfAFullLine) {
   start(3, 25, 2, 0);
   runtime::put_text(view_of(x80));
@@ -786,6 +817,31 @@ TEST_P(ControlCode, OnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Console, ControlCode, ::testing::ValuesIn(control_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every byte below the blank on both routes: the screen acts on its ten
+// control bytes and draws each other byte as its glyph; the stream passes
+// every byte on but CR and LF, each a line end.
+TEST_F(Console, EachByteBelowTheBlankIsAGlyphUnlessTheRouteActsOnIt) {
+  const std::string screen_controls = "\x07\x09\x0A\x0B\x0C\x0D\x1C\x1D\x1E\x1F";
+  for (int code = 0; code < 0x20; ++code) {
+    SCOPED_TRACE(code);
+    const char byte = static_cast<char>(code);
+    const std::string text = std::string("a") + byte + "c";
+    restart();
+    start(3, 25, 0, 0);
+    runtime::put_text(view_of(text));
+    if (screen_controls.find(byte) == std::string::npos) {
+      EXPECT_EQ(row(0), text);
+      EXPECT_EQ(bios_cursor(), (Position{0, 3}));
+    } else {
+      EXPECT_NE(row(0), text) << "drawn as a glyph";
+    }
+    restart();
+    start_redirected();
+    runtime::put_text(view_of(text));
+    EXPECT_EQ(stream(), byte == '\r' || byte == '\n' ? "a\r\nc" : text);
+  }
+}
 
 TEST_F(Console, TheBellSoundsAndDrawsNothing) {
   start(3, 25, 0, 0);
