@@ -5,7 +5,6 @@
 #include "rtc/clock_chip.h"
 #include "runtime/clock_text.h"
 #include "runtime/console.h"
-#include "runtime/conversions.h"
 #include "runtime/program.h"
 
 namespace app {
@@ -120,9 +119,13 @@ void time_line() {
 }  // namespace
 
 Text HEX2(std::uint8_t byte) {
-  Text digits = runtime::hex_text(byte);
-  if (runtime::text_length(digits) == 1) return runtime::concat_text("0"_text, digits);
-  return digits;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  // hex_text with "0" before a single digit gives these two for every byte.
+  Text text = Text::with_length(2, __builtin_return_address(0));
+  std::uint8_t* digits = text.bytes_for_writing();
+  digits[0] = kDigits[byte >> 4];
+  digits[1] = kDigits[byte & 0xF];
+  return text;
 }
 
 void clock_report() {
