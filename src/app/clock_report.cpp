@@ -106,13 +106,11 @@ void date_line() {
     put_number(argument.length);
     end_check();
   }
-  date_slots.dos_date = runtime::concat_texts(kDosDate);
   show_line(kShownDate, true);
 }
 
 void time_line() {
   read_registers(kTimeRegisters);
-  time_slots.dos_time = runtime::concat_texts(kDosTime);
   show_line(kShownTime, false);
 }
 
@@ -126,6 +124,14 @@ Text HEX2(std::uint8_t byte) {
   digits[0] = kDigits[byte >> 4];
   digits[1] = kDigits[byte & 0xF];
   return text;
+}
+
+Text dos_date_text() {
+  return runtime::concat_texts(kDosDate);
+}
+
+Text dos_time_text() {
+  return runtime::concat_texts(kDosTime);
 }
 
 void clock_report() {

@@ -9,6 +9,11 @@ namespace app {
 
 void clock_report();
 
+// The texts a copy into DOS sets, formed from the last pass's registers:
+// 'MM-DD-' with the argument's year, or "2023" without one, and 'HH:MM:SS'.
+runtime::Text dos_date_text();
+runtime::Text dos_time_text();
+
 // The largest register bytes that pass the report's checks: 99h, the largest
 // two BCD digits, for a date register; 60h for a time register, where 61h
 // fails.

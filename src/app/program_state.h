@@ -7,17 +7,15 @@
 namespace app {
 
 // What a report pass keeps of the chip's date: its registers' texts in HEX2
-// form and the date text for DOS ('MM-DD-YYYY') formed with them.
+// form, from which the date lines and the date text for DOS are formed.
 struct DateSlots {
-  runtime::Text dos_date;
   runtime::Text year;
   runtime::Text month;
   runtime::Text day;
 };
 
-// The same of the chip's time, with the time text for DOS ('HH:MM:SS').
+// The same of the chip's time.
 struct TimeSlots {
-  runtime::Text dos_time;
   runtime::Text hours;
   runtime::Text minutes;
   runtime::Text seconds;
