@@ -21,7 +21,10 @@ constexpr std::uint8_t kLargestDateByte = 0x99;
 constexpr std::uint8_t kLargestTimeByte = 0x60;
 
 // The two-digit register text: the byte's upper-case hexadecimal digits, "0"
-// first below 10h.
-runtime::Text HEX2(std::uint8_t byte);
+// first below 10h. Always two bytes, so a slot holds them in place.
+struct RegisterText {
+  std::uint8_t digits[2];
+};
+RegisterText HEX2(std::uint8_t byte);
 
 }  // namespace app

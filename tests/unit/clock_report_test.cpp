@@ -22,6 +22,10 @@ namespace {
 using namespace runtime::literals;
 using testing_support::string_of;
 
+std::string string_of(const app::RegisterText& text) {
+  return std::string(text.digits, text.digits + sizeof text.digits);
+}
+
 class ClockReport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,7 +66,8 @@ TEST_F(ClockReport, TheByteCheckDecidesAsTheTextReadBack) {
   for (const RegisterCheck& check : kChecks) {
     for (int value = 0; value < 256; ++value) {
       const std::uint8_t byte = static_cast<std::uint8_t>(value);
-      const runtime::Text read_back = runtime::concat_text("&H"_text, app::HEX2(byte));
+      const app::RegisterText text = app::HEX2(byte);
+      const runtime::Text read_back = runtime::concat_text("&H"_text, {text.digits, 2});
       const bool fails_as_text =
           runtime::round_to_int16(runtime::hex_value(read_back)) > check.largest_value;
       EXPECT_EQ(byte > check.largest_byte, fails_as_text) << check.line << " register " << value;
