@@ -4,7 +4,6 @@
 #include "rtc/clock_chip.h"
 #include "runtime/clock_text.h"
 #include "runtime/console.h"
-#include "runtime/conversions.h"
 
 namespace app {
 
@@ -31,9 +30,14 @@ constexpr ChipField kChipFields[] = {
     {mc146818::kDayOfMonth, kDosDate, 4}, {mc146818::kHours, kDosTime, 1},
     {mc146818::kMinutes, kDosTime, 4},    {mc146818::kSeconds, kDosTime, 7},
 };
+constexpr int kFieldCount = sizeof kChipFields / sizeof kChipFields[0];
 constexpr int kDateFields = 3;
 
 }  // namespace
+
+std::uint8_t packed_bcd(std::uint8_t tens, std::uint8_t units) {
+  return static_cast<std::uint8_t>((tens - '0') << 4 | (units - '0'));
+}
 
 void SETDOS(const TextView& date_text, const TextView& time_text) {
   runtime::put_text("  Set Date & Time to DOS"_text);
@@ -45,25 +49,24 @@ void SETDOS(const TextView& date_text, const TextView& time_text) {
 }
 
 void SETRTC() {
-  // Every source text is taken before the first write, so the chip gets the
-  // DOS time as it was read, seconds last. "&H" before two decimal digits
-  // reads them as the packed-BCD byte.
+  // Every byte is formed before the first write, so the chip gets the DOS
+  // time as it was read, seconds last.
   const Text date = runtime::get_date_text();
   const Text time = runtime::get_time_text();
   const TextView* const clocks[] = {&"90"_text, &date.view(), &time.view()};
-  Text sources[6];
-  for (int i = 0; i < 6; ++i) {
+  std::uint8_t bytes[kFieldCount];
+  for (int i = 0; i < kFieldCount; ++i) {
     const ChipField& field = kChipFields[i];
-    sources[i] = runtime::concat_text(
-        "&H"_text, runtime::middle_part(*clocks[field.clock], field.position, 2));
+    const std::uint8_t* digits = clocks[field.clock]->bytes + field.position - 1;
+    // "&H" + the digits through hex_value and round_to_int16 give this byte for every digit pair.
+    bytes[i] = packed_bcd(digits[0], digits[1]);
   }
 
   runtime::put_text("  Set Date & Time to RTC."_text);
   rtc::stop_updates();
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kFieldCount; ++i) {
     if (i == kDateFields) runtime::put_text("."_text);
-    rtc::write_register(kChipFields[i].index,
-                        runtime::round_to_int16(runtime::hex_value(sources[i])));
+    rtc::write_register(kChipFields[i].index, bytes[i]);
   }
   rtc::resume_updates();
   runtime::put_line(".Done!"_text);

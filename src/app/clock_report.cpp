@@ -5,7 +5,6 @@
 #include "rtc/clock_chip.h"
 #include "runtime/clock_text.h"
 #include "runtime/console.h"
-#include "runtime/conversions.h"
 #include "runtime/program.h"
 
 namespace app {
@@ -22,8 +21,13 @@ using runtime::TextView;
 // A register of the chip and the slot that takes its HEX2 text.
 struct RegisterSlot {
   std::uint8_t index;
-  Text& text;
+  RegisterText& text;
 };
+
+// A register text as the text operations take it.
+constexpr TextView text_of(const RegisterText& text) {
+  return {text.digits, sizeof text.digits};
+}
 
 // The chip's side of one report line: its registers in the order they are
 // read, and the largest byte that passes.
@@ -67,7 +71,7 @@ void read_slot(const RegisterLine& line, const RegisterSlot& slot) {
     put_text(line.wrong);
     put_number(static_cast<std::int16_t>(slot.index));
     put_text(": "_text);
-    put_text(slot.text);
+    put_text(text_of(slot.text));
     end_check();
   }
 }
@@ -78,19 +82,23 @@ void read_registers(const RegisterLine& line) {
   for (const RegisterSlot& slot : line.registers) read_slot(line, slot);
 }
 
+// The slots' texts as the lines join them.
+constexpr TextView kYear = text_of(date_slots.year);
+constexpr TextView kMonth = text_of(date_slots.month);
+constexpr TextView kDay = text_of(date_slots.day);
+constexpr TextView kHours = text_of(time_slots.hours);
+constexpr TextView kMinutes = text_of(time_slots.minutes);
+constexpr TextView kSeconds = text_of(time_slots.seconds);
+
 // The chip's year register is shown after the century "19".
-constexpr const TextView* kShownDate[] = {&date_slots.month.view(), &"-"_text,
-                                          &date_slots.day.view(),   &"-19"_text,
-                                          &date_slots.year.view(),  &"   "_text};
+constexpr const TextView* kShownDate[] = {&kMonth,     &"-"_text, &kDay,
+                                          &"-19"_text, &kYear,    &"   "_text};
 // The DOS date takes its year from the argument, never from the chip.
-constexpr const TextView* kDosDate[] = {&date_slots.month.view(), &"-"_text, &date_slots.day.view(),
-                                        &"-"_text, &argument.year.view()};
-constexpr const TextView* kDosTime[] = {&time_slots.hours.view(), &":"_text,
-                                        &time_slots.minutes.view(), &":"_text,
-                                        &time_slots.seconds.view()};
-constexpr const TextView* kShownTime[] = {&time_slots.hours.view(),   &":"_text,
-                                          &time_slots.minutes.view(), &":"_text,
-                                          &time_slots.seconds.view(), &"     "_text};
+constexpr const TextView* kDosDate[] = {&kMonth, &"-"_text, &kDay, &"-"_text,
+                                        &argument.year.view()};
+constexpr const TextView* kDosTime[] = {&kHours, &":"_text, &kMinutes, &":"_text, &kSeconds};
+constexpr const TextView* kShownTime[] = {&kHours,   &":"_text, &kMinutes,
+                                          &":"_text, &kSeconds, &"     "_text};
 
 // The chip's side of a line, then DOS's, whose clock is read only now.
 void show_line(const TextView* const (&shown)[6], bool date) {
@@ -107,22 +115,29 @@ void date_line() {
     put_number(argument.length);
     end_check();
   }
-  date_slots.dos_date = runtime::concat_texts(kDosDate);
   show_line(kShownDate, true);
 }
 
 void time_line() {
   read_registers(kTimeRegisters);
-  time_slots.dos_time = runtime::concat_texts(kDosTime);
   show_line(kShownTime, false);
 }
 
 }  // namespace
 
-Text HEX2(std::uint8_t byte) {
-  Text digits = runtime::hex_text(byte);
-  if (runtime::text_length(digits) == 1) return runtime::concat_text("0"_text, digits);
-  return digits;
+RegisterText HEX2(std::uint8_t byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  // hex_text with "0" before a single digit gives these two for every byte.
+  return {{static_cast<std::uint8_t>(kDigits[byte >> 4]),
+           static_cast<std::uint8_t>(kDigits[byte & 0xF])}};
+}
+
+Text dos_date_text() {
+  return runtime::concat_texts(kDosDate);
+}
+
+Text dos_time_text() {
+  return runtime::concat_texts(kDosTime);
 }
 
 void clock_report() {

@@ -33,7 +33,7 @@ void program_driver() {
   for (;;) {
     clock_report();
     if (runtime::same_text(argument.mode, "R"_text)) {
-      SETDOS(date_slots.dos_date, time_slots.dos_time);
+      SETDOS(dos_date_text(), dos_time_text());
     } else if (runtime::same_text(argument.mode, "S"_text)) {
       SETRTC();
     } else {

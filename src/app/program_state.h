@@ -2,25 +2,23 @@
 #pragma once
 
 #include "app/arguments.h"
-#include "runtime/text.h"
+#include "app/clock_report.h"
 
 namespace app {
 
 // What a report pass keeps of the chip's date: its registers' texts in HEX2
-// form and the date text for DOS ('MM-DD-YYYY') formed with them.
+// form, from which the date lines and the date text for DOS are formed.
 struct DateSlots {
-  runtime::Text dos_date;
-  runtime::Text year;
-  runtime::Text month;
-  runtime::Text day;
+  RegisterText year;
+  RegisterText month;
+  RegisterText day;
 };
 
-// The same of the chip's time, with the time text for DOS ('HH:MM:SS').
+// The same of the chip's time.
 struct TimeSlots {
-  runtime::Text dos_time;
-  runtime::Text hours;
-  runtime::Text minutes;
-  runtime::Text seconds;
+  RegisterText hours;
+  RegisterText minutes;
+  RegisterText seconds;
 };
 
 // Read at the start (parse_argument), emptied after a copy.

@@ -1,0 +1,43 @@
+// The copy into the chip forms each register byte from two digits of the
+// DOS date or time text. Read the long way, "&H" and the two digits go
+// through hex_value and round_to_int16, and the port takes the low byte.
+// Both ways must give the same byte for every pair of digits those texts
+// can hold.
+#include "app/clock_copies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "runtime/conversions.h"
+#include "runtime/text_space.h"
+
+namespace {
+
+using namespace runtime::literals;
+
+class ClockCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
+    all_free_ = runtime::text_space_free();
+  }
+  void TearDown() override { EXPECT_EQ(runtime::text_space_free(), all_free_); }
+
+  std::uint8_t region_[512];
+  std::uint16_t all_free_ = 0;
+};
+
+TEST_F(ClockCopies, TheChipByteIsTheDigitsReadAsHexadecimal) {
+  for (std::uint8_t tens = '0'; tens <= '9'; ++tens) {
+    for (std::uint8_t units = '0'; units <= '9'; ++units) {
+      const std::uint8_t digits[] = {tens, units};
+      const runtime::Text source = runtime::concat_text("&H"_text, {digits, 2});
+      const std::uint8_t port_byte =
+          static_cast<std::uint8_t>(runtime::round_to_int16(runtime::hex_value(source)));
+      EXPECT_EQ(app::packed_bcd(tens, units), port_byte) << tens << units;
+    }
+  }
+}
+
+}  // namespace
