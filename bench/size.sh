@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Prints the size of QUORVANE.COM against its 16,384-byte budget and its
-# target, then the sizes of its sections and its largest functions and data,
-# both from the NASM map that the build leaves beside it.
+# Prints the size of QUORVANE.COM against its budget (QUORVANE_COM_BUDGET in
+# CMakeLists.txt), then the sizes of its sections and its largest functions
+# and data, both from the NASM map that the build leaves beside it.
 # Usage: bench/size.sh [DOS build dir] [how many symbols]
 #   The DOS build dir is build/dos (the native build's) unless given, for
 #   example build-dos (cmake --preset dos).
@@ -9,9 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build/dos}
 count=${2:-25}
-budget=16384
-# The last build for the 386 came to this; the 8086 program should not need more.
-target=9952
+budget=$(sed -n 's/^set(QUORVANE_COM_BUDGET \([0-9]*\))$/\1/p' "$root/CMakeLists.txt")
+[ -n "$budget" ] || { echo "no QUORVANE_COM_BUDGET in $root/CMakeLists.txt" >&2; exit 1; }
 com=$dir/QUORVANE.COM
 map=$dir/QUORVANE.map
 for file in "$com" "$map"; do
@@ -23,11 +22,6 @@ if [ "$bytes" -le "$budget" ]; then
   echo "QUORVANE.COM: $bytes bytes, within the budget of $budget ($((budget - bytes)) to spare)"
 else
   echo "QUORVANE.COM: $bytes bytes, over the budget of $budget by $((bytes - budget))"
-fi
-if [ "$bytes" -le "$target" ]; then
-  echo "  and within the target of $target, the last 386 build's size ($((target - bytes)) to spare)"
-else
-  echo "  and over the target of $target, the last 386 build's size, by $((bytes - target))"
 fi
 
 # Every symbol of the map's section tables as "address order section name",
