@@ -30,7 +30,7 @@ endforeach()
 file(GLOB DOS_ASM_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.asm ${DOS_LAYER}/*.inc)
 
 # The console's and the texts' loops run for every character: compiled for
-# speed, they cost few bytes (the measures are in the commit that chose them).
+# speed (the size budget's test holds what they cost).
 set(DOS_FAST_SOURCES)
 foreach(file console.cpp text.cpp text_space.cpp)
   list(APPEND DOS_FAST_SOURCES ${PROJECT_SOURCE_DIR}/src/runtime/${file})

@@ -30,8 +30,7 @@ Text command_tail() {
   int length = 0;
   for (std::uint16_t offset = kTailStart; offset <= kTailEnd; ++offset) {
     const std::uint8_t byte = platform::psp_byte(static_cast<std::uint8_t>(offset));
-    // Two tests: as one condition, the 16-bit code forms both results as
-    // flags and compares them.
+    // Two tests: as one `||`, the 16-bit code makes both results and compares them.
     if (byte == kCarriageReturn) break;
     if (byte == 0) break;
     typed[length++] = byte;

@@ -10,9 +10,7 @@
 
 namespace runtime {
 
-// [[gnu::used]] keeps it one record through the DOS build's optimiser,
-// which would split it into a variable for each field, so that fields
-// stored together go as one word.
+// [[gnu::used]]: one record, not a variable a field, so fields stored together go as a word.
 [[gnu::used]] ConsoleState console = {};
 
 namespace {
@@ -80,9 +78,7 @@ QUORVANE_OUT_OF_LINE bool is_console_device(std::uint16_t information) {
   return (information & kBits) > platform::kDeviceCharacter;
 }
 
-// Each answer goes into the state as it comes, until the rules below place
-// the cursor: kept in locals, the answers would wait across the later
-// requests in stack words.
+// Each answer goes into the state as it comes: in a local it would wait in a stack word.
 void console_start() {
   const platform::VideoState video = platform::video_state();
   console.mode = video.mode;
