@@ -6,15 +6,12 @@
 
 section .text
 
-DIVISION_BY_ZERO equ 11
-OVERFLOW equ 6
-
 ; An 8086 or 8088 pushes the address after a faulting DIV, a 286 and later
 ; the DIV's own. Every DIV of the program is a two-byte register form listed
 ; in arithmetic_divide_instructions, so the address after one is moved back
 ; to it, and the report names the DIV on every processor.
 dos_divide_fault_handler:
-	mov al, DIVISION_BY_ZERO
+	mov al, FAULT_DIVISION_BY_ZERO
 	pop dx                          ; IP as the processor pushed it
 	mov bx, arithmetic_divide_instructions
 .next:
@@ -31,7 +28,7 @@ dos_divide_fault_handler:
 
 ; INTO traps after the instruction, on every processor.
 dos_overflow_handler:
-	mov al, OVERFLOW
+	mov al, FAULT_OVERFLOW
 	pop dx
 
 ; The fault came from the program's own code, so SS:SP is its stack and CS
