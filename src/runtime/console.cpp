@@ -136,7 +136,7 @@ void console_start() {
   console.start_shape = cursor.shape;
   console.column = cursor.column;
   console.row = cursor.row;
-  console.on_screen = is_console(1);
+  console.on_screen = is_console(platform::kStandardOutput);
   console.had_output = false;
   console.output_cut = false;
   console.gathered = 0;

@@ -47,15 +47,15 @@ report_fault:
 	call quorvane_fault
 
 ; DOS critical error: AH bit 7 clear means a disk, DI's low byte is the error
-; code. Fail (AL = 3) needs DOS 3.1 or later and AH bit 3 (Fail allowed);
-; otherwise Ignore (AL = 0). Only AL may change. The unit tests run this
-; handler on a spread of DOS versions and hold its answer to the simulated
-; DOS's rule (sim::carries_out_fail), which the native build's stand-in uses.
+; code. Fail (AL = 3) needs DOS 3.1 or later (dos_version, as start-up found
+; it) and AH bit 3 (Fail allowed); otherwise Ignore (AL = 0). Only AL may
+; change. The unit tests run this handler on a spread of DOS versions and
+; hold its answer to the simulated DOS's rule (sim::carries_out_fail), which
+; the native build's stand-in uses.
 CRITICAL_CHARACTER_DEVICE equ 80h
 CRITICAL_FAIL_ALLOWED equ 08h
 ANSWER_IGNORE equ 0
 ANSWER_FAIL equ 3
-FIRST_DOS_WITH_FAIL equ 030Ah
 
 ; The pending flag and the disk flag are one word, stored at once.
 %if DOS_CRITICAL_ON_DISK != DOS_CRITICAL_PENDING + 1
@@ -73,7 +73,7 @@ dos_critical_error_handler:
 	mov bx, di
 	mov [cs:dos_critical_error_record + DOS_CRITICAL_CODE], bl
 	mov al, ANSWER_IGNORE
-	cmp word [cs:dos_version_number], FIRST_DOS_WITH_FAIL
+	cmp word [cs:dos_version], DOS_VERSION_FIRST_WITH_FAIL
 	jb .answer
 	test ah, CRITICAL_FAIL_ALLOWED
 	jz .answer
