@@ -126,7 +126,7 @@ bool is_console(std::uint16_t handle) {
 // Each answer goes into the state as it comes (the cursor as the display
 // counts it, until the rules below place it): kept in locals, the answers
 // would wait across the later requests in stack words.
-void console_start() {
+std::uint16_t console_start() {
   const platform::VideoState video = platform::video_state();
   console.mode = video.mode;
   console.width = video.columns;
@@ -136,7 +136,8 @@ void console_start() {
   console.start_shape = cursor.shape;
   console.column = cursor.column;
   console.row = cursor.row;
-  console.on_screen = is_console(platform::kStandardOutput);
+  const std::uint16_t output = platform::device_information(platform::kStandardOutput);
+  console.on_screen = is_console_device(output);
   console.had_output = false;
   console.output_cut = false;
   console.gathered = 0;
@@ -157,12 +158,13 @@ void console_start() {
       console.row = static_cast<std::uint8_t>(row < last_window_row ? row : last_window_row);
       console.column = static_cast<std::uint8_t>(console.column < console.width ? console.column + 1
                                                                                 : console.width);
-      return;
+      return output;
     }
   }
   // The stream, and a screen in the console's own mode, start in column 1.
   console.row = 1;
   console.column = 1;
+  return output;
 }
 
 void console_end() {

@@ -231,10 +231,10 @@ void start_program(void (*driver)(), void (*reset)()) {
   start_state.saved_break_check = platform::break_check();
   platform::set_break_check(false);
   replace_handlers();
-  console_start();
+  // Standard output's device information, which chose the console's route.
+  const std::uint16_t output = console_start();
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
-  const std::uint16_t output = platform::device_information(platform::kStandardOutput);
   // Set, not stored: the flag starts false, and made a value the bit
   // would cost the 16-bit code a shift for every place it moves.
   if ((output & platform::kDeviceCharacter) == 0) start_state.output_file = true;
