@@ -15,9 +15,12 @@ set(DOS_CODE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_no_x87.cmake)
 
 file(GLOB DOS_LAYER_SOURCES CONFIGURE_DEPENDS ${DOS_LAYER}/*.cpp)
 
-# The layout constants and the records' field offsets are the C headers',
-# for NASM as -D definitions.
-set(DOS_LAYOUT_HEADERS ${DOS_LAYER}/memory_layout.h ${DOS_LAYER}/record_layout.h)
+# The layout constants, the records' field offsets and the fault numbers are
+# the C headers', for NASM as -D definitions, read again whenever one of them
+# changes, so that NASM and the C++ never take two values of one number.
+set(DOS_LAYOUT_HEADERS ${DOS_LAYER}/memory_layout.h ${DOS_LAYER}/record_layout.h
+                       ${PROJECT_SOURCE_DIR}/src/platform/fault_numbers.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DOS_LAYOUT_HEADERS})
 set(DOS_LAYOUT_DEFINES)
 foreach(header ${DOS_LAYOUT_HEADERS})
   file(STRINGS ${header} layout_lines REGEX "^#define ")

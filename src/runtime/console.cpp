@@ -79,7 +79,7 @@ QUORVANE_OUT_OF_LINE bool is_console_device(std::uint16_t information) {
 }
 
 // Each answer goes into the state as it comes: in a local it would wait in a stack word.
-void console_start() {
+std::uint16_t console_start() {
   const platform::VideoState video = platform::video_state();
   console.mode = video.mode;
   console.width = video.columns;
@@ -89,7 +89,8 @@ void console_start() {
   console.start_shape = cursor.shape;
   console.column = cursor.column;
   console.row = cursor.row;
-  const bool on_screen = is_console(1);
+  const std::uint16_t output = platform::device_information(platform::kStandardOutput);
+  const bool on_screen = is_console_device(output);
   console.route = on_screen ? kScreenRoute : kStreamRoute;
   console.had_output = false;
   console.output_cut = false;
@@ -112,12 +113,13 @@ void console_start() {
     if (on_screen) {
       if (console.column >= console.width)
         console.column = static_cast<std::uint8_t>(console.width - 1);
-      return;
+      return output;
     }
   }
   // The stream, and a screen in the console's own mode, start at the left.
   console.row = 0;
   console.column = 0;
+  return output;
 }
 
 bool console_output_cut() {

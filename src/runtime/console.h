@@ -15,8 +15,10 @@ bool is_console(std::uint16_t handle);
 bool is_console_device(std::uint16_t information);
 
 // Reads the display and the route. Nothing can keep the console from
-// starting: a display it does not keep gets the console's own mode.
-void console_start();
+// starting: a display it does not keep gets the console's own mode. Gives
+// standard output's device information word, which chose the route, so
+// that start-up asks DOS about it once.
+std::uint16_t console_start();
 // Puts the cursor back on, after the output, when there was any on the screen.
 void console_end();
 

@@ -10,7 +10,7 @@ namespace runtime {
 namespace {
 
 void scroll_window(std::uint8_t lines) {
-  platform::scroll_up(lines, 0, static_cast<std::uint8_t>(console.height - 2),
+  platform::scroll_up(lines, static_cast<std::uint8_t>(console.height - 2),
                       static_cast<std::uint8_t>(console.width - 1), kTextAttribute);
 }
 
@@ -100,7 +100,7 @@ void screen_control(std::uint8_t code) {
 void screen_begin_item() {
   if (console.had_output) return;
   if (console.mode_to_set) platform::set_video_mode(console.mode);
-  platform::select_display(console.mode, console.page);
+  platform::select_display(console.mode);
   platform::set_cursor_shape(platform::kCursorHidden);
   if (console.scroll_to_do) scroll_window(1);
   console.had_output = true;

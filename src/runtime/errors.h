@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/fault_numbers.h"
+
 namespace runtime {
 
 // Numbers of the run-time errors this layer can report.
 enum ErrorNumber : std::uint8_t {
   kIllegalFunctionCall = 5,
-  kOverflow = 6,
-  kDivisionByZero = 11,
+  kOverflow = FAULT_OVERFLOW,
+  kDivisionByZero = FAULT_DIVISION_BY_ZERO,
   kOutOfStringSpace = 14,
   kStringFormulaTooComplex = 16,
   kDeviceTimeout = 24,

@@ -5,10 +5,10 @@
 
 namespace runtime {
 
-std::uint8_t commit_output(std::uint16_t version) {
+std::uint8_t commit_output() {
   // A record left by a write whose error was reported already is not this one.
   platform::take_critical_error();
-  if (version >= version_number(3, 30)) {
+  if (platform::dos_version >= platform::version_number(3, 30)) {
     platform::commit_file(platform::kStandardOutput);
   } else {
     const std::uint16_t duplicate = platform::duplicate_handle(platform::kStandardOutput);

@@ -16,7 +16,6 @@ namespace {
 // the handlers before anything can end the run but the DOS version: an end
 // gives them back, or skips every step of the closing sequence.
 struct StartState {
-  std::uint16_t dos_version;  // a version_number
   bool saved_break_check;
   // Standard input and output are both the console: an error report asks
   // for a key.
@@ -118,12 +117,12 @@ void closing_prompt() {
 // report went to DOS's buffers alone and is lost with them; any other went
 // to the console as well.
 QUORVANE_REPORTS_CALLER void commit_redirected_output() {
-  const std::uint8_t number = commit_output(start_state.dos_version);
+  const std::uint8_t number = commit_output();
   if (number == 0 || (ending.error_pending && console.output_cut)) return;
   // The bytes that DOS held are lost.
   console.output_cut = true;
   write_report(number, platform::code_offset(__builtin_return_address(0)));
-  commit_output(start_state.dos_version);
+  commit_output();
   ending.code = kExitRuntimeError;
 }
 
@@ -220,11 +219,9 @@ void start_program(void (*driver)(), void (*reset)()) {
   // from the program segment prefix at every end.
   platform::set_vector(platform::kCtrlBreakVector,
                        platform::own_handler(platform::Handler::ctrl_break));
-  const platform::DosVersion found = platform::dos_version();
-  const std::uint16_t version = version_number(found.major, found.minor);
-  start_state.dos_version = version;
-  if (version < version_number(2, 0)) platform::terminate_without_code();
-  if (version < version_number(2, 10)) {
+  const std::uint16_t version = platform::ask_dos_version();
+  if (version < platform::version_number(2, 0)) platform::terminate_without_code();
+  if (version < platform::version_number(2, 10)) {
     // Nothing has changed yet that the end would give back.
     closing_step = kBreakCheckRestored;
     startup_failure("Requires DOS 2.10 or later");
@@ -235,16 +232,16 @@ void start_program(void (*driver)(), void (*reset)()) {
   start_state.saved_break_check = platform::break_check();
   platform::set_break_check(false);
   replace_handlers();
-  console_start();
+  // Standard output's device information, which chose the console's route.
+  const std::uint16_t output = console_start();
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
-  const std::uint16_t output = platform::device_information(1);
   // Set, not stored: the flag starts false, and made a value the bit
   // would cost the 16-bit code a shift for every place it moves.
   if ((output & platform::kDeviceCharacter) == 0) start_state.output_file = true;
   // Standard output, then standard input, is the console.
   start_state.prompt_allowed = is_console_device(output);
-  start_state.prompt_allowed &= is_console(0);
+  start_state.prompt_allowed &= is_console(platform::kStandardInput);
 
   driver();
   end_program();

@@ -1,9 +1,10 @@
 // The handlers of the built QUORVANE.COM. The divide-fault handler: a
 // division by zero in the 16-bit helper is reported at the helper's DIV
 // whether the processor returns past the DIV (8086) or at it (386), and the
-// end gives back the replaced vectors and the break check. The
-// critical-error handler: it answers Fail exactly where the simulated DOS
-// carries Fail out, and Ignore elsewhere.
+// end gives back the replaced vectors and the break check. The overflow
+// trap: reported as an overflow, past the INTO. The critical-error
+// handler: it answers Fail exactly where the simulated DOS carries Fail
+// out, and Ignore elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nasm_map.h"
@@ -36,20 +38,29 @@ void PrintTo(const Processor& processor, std::ostream* out) {
 constexpr std::uint16_t kImageStart = 0x100;
 constexpr std::uint8_t kReplacedVectors[] = {0x00, 0x04, 0x24};
 
-// The built image with the start of app::program_driver, which start-up
-// calls once the handlers are in place, made to divide 1 by 0 through the
-// 16-bit unsigned helper.
+std::uint16_t driver_address(const route::SymbolTable& symbols) {
+  return route::address_of_function(symbols, "app::program_driver()");
+}
+
+// The built image with `code` at the start of app::program_driver, which
+// start-up calls once the handlers are in place.
+std::vector<std::uint8_t> with_driver_code(std::vector<std::uint8_t> image,
+                                           const route::SymbolTable& symbols,
+                                           const std::vector<std::uint8_t>& code) {
+  std::copy(code.begin(), code.end(), image.begin() + (driver_address(symbols) - kImageStart));
+  return image;
+}
+
+// The driver made to divide 1 by 0 through the 16-bit unsigned helper.
 std::vector<std::uint8_t> dividing_by_zero(std::vector<std::uint8_t> image,
                                            const route::SymbolTable& symbols) {
-  const std::uint16_t driver = route::address_of_function(symbols, "app::program_driver()");
   const std::uint16_t helper = route::address_of(symbols, "__mspabi_divu");
   constexpr std::uint16_t kLength = 8;
-  const auto relative = static_cast<std::uint16_t>(helper - (driver + kLength));
+  const auto relative = static_cast<std::uint16_t>(helper - (driver_address(symbols) + kLength));
   // mov ax, 1; xor dx, dx; call __mspabi_divu
-  const std::uint8_t code[kLength] = {
-      0xB8, 0x01, 0x00, 0x31, 0xD2, 0xE8, sim::low(relative), sim::high(relative)};
-  std::copy(std::begin(code), std::end(code), image.begin() + (driver - kImageStart));
-  return image;
+  return with_driver_code(
+      std::move(image), symbols,
+      {0xB8, 0x01, 0x00, 0x31, 0xD2, 0xE8, sim::low(relative), sim::high(relative)});
 }
 
 // Upper-case hexadecimal digits, leading zeros kept.
@@ -121,6 +132,29 @@ INSTANTIATE_TEST_SUITE_P(BothProcessors, BuiltProgramDivideFault,
                          [](const testing::TestParamInfo<Processor>& info) {
                            return std::string(info.param.name);
                          });
+
+// INTO traps after itself on every processor, so the report names the
+// instruction that follows it, with the overflow's own message.
+TEST(BuiltProgramOverflowTrap, ReportsOverflowPastTheInto) {
+  const route::SymbolTable symbols = route::read_nasm_map(testing_support::built_map_path());
+  // mov al, 7Fh; add al, 1 (signed overflow); into
+  const std::vector<std::uint8_t> code = {0xB0, 0x7F, 0x04, 0x01, 0xCE};
+  const auto after_into = static_cast<std::uint16_t>(driver_address(symbols) + code.size());
+  sim::Machine machine;
+  sim::power_on(machine);
+  machine.dos.keys_after_flush = {'x'};
+  sim::build_psp(machine, sim::typed_tail(""));
+
+  pcsim::run_emulated(
+      machine, with_driver_code(pcsim::read_com_file(pcsim::built_com_path()), symbols, code),
+      pcsim::EmulationSettings{});
+
+  ASSERT_TRUE(machine.dos.ended) << "the program never ended";
+  EXPECT_EQ(machine.dos.exit_code, 2);
+  EXPECT_EQ(testing_support::screen_line(machine, 1), "Overflow in module KELDOR   at address " +
+                                                          hex(sim::kProgramSegment, 4) + ":" +
+                                                          hex(after_into, 4));
+}
 
 struct DosVersion {
   std::uint8_t major;

@@ -15,6 +15,7 @@
 #include "sim/machine.h"
 #include "sim/screen.h"
 #include "src/mc146818/registers.h"
+#include "support/engines.h"
 #include "support/text_views.h"
 
 namespace {
@@ -47,6 +48,22 @@ TEST(StartUp, NoRoomForTextsIsOutOfMemory) {
       << "switched off, then restored";
   EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/25"), 7)
       << "the Ctrl-Break handler set, three handlers replaced, three given back";
+}
+
+// Standard output's device information chooses the console's route and
+// tells start-up whether the output is a file: DOS is asked once for it,
+// and once for standard input's, on both engines.
+TEST(StartUp, AsksDosOnceAboutEachStandardHandle) {
+  for (const testing_support::Engine& engine : testing_support::kEngines) {
+    for (const sim::Device output : {sim::Device::console, sim::Device::file}) {
+      sim::Machine machine = machine_with_memory_top(0xA000);
+      machine.dos.output = output;
+      engine.run(machine);
+      ASSERT_EQ(machine.dos.exit_code, 0) << engine.name;
+      EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/4400"), 2)
+          << engine.name;
+    }
+  }
 }
 
 TEST(Closing, HandlersGoBackBeforeTheBreakCheck) {

@@ -108,11 +108,13 @@ TEST(SimBinding, DosRequestsReachTheMachine) {
   EXPECT_TRUE(platform::break_check());
   platform::set_break_check(false);
   EXPECT_FALSE(bound.machine.dos.break_check);
-  EXPECT_EQ(platform::device_information(1), 0x80D3);
+  EXPECT_EQ(platform::device_information(platform::kStandardOutput), 0x80D3);
   EXPECT_EQ(platform::device_information(9), 0);
-  const platform::DosVersion version = platform::dos_version();
-  EXPECT_EQ(version.major, 3);
-  EXPECT_EQ(version.minor, 30);
+  EXPECT_EQ(platform::dos_version, 0) << "nothing found before start-up asks";
+  bound.machine.dos.major = 6;
+  bound.machine.dos.minor = 22;
+  EXPECT_EQ(platform::ask_dos_version(), platform::version_number(6, 22));
+  EXPECT_EQ(platform::dos_version, 0x0616);
 
   EXPECT_TRUE(platform::set_date({2024, 2, 29}));
   EXPECT_FALSE(platform::set_date({2023, 2, 29}));
@@ -178,7 +180,7 @@ TEST(SimBinding, CursorScrollAndBellGoThroughTheVideoBios) {
 
   sim::write_screen_row(bound.machine, 2, "two");
   sim::write_screen_row(bound.machine, 24, "last");
-  platform::scroll_up(1, 1, 23, 79, 0x07);
+  platform::scroll_up(1, 23, 79, 0x07);
   EXPECT_EQ(sim::screen_row(bound.machine, 1).substr(0, 3), "two");
   EXPECT_EQ(sim::screen_row(bound.machine, 24).substr(0, 4), "last");
   platform::bell();
@@ -191,14 +193,14 @@ TEST(SimBinding, DrawTextWritesTheSelectedDisplayMemory) {
   Bound bound;
   const std::vector<std::uint8_t> text = bytes_of("Hi");
   sim::set_word_at(bound.machine, sim::kBiosData + sim::kBdaPageStart, 0x1000);
-  platform::select_display(3, 1);
+  platform::select_display(3);
   platform::draw_text(81, text.data(), 2, 0x07);
   EXPECT_EQ(bound.machine.memory[0xB9000 + 162], 'H');
   EXPECT_EQ(bound.machine.memory[0xB9000 + 164], 'i');
   EXPECT_EQ(bound.machine.memory[0xB9000 + 165], 0x07);
 
   sim::set_word_at(bound.machine, sim::kBiosData + sim::kBdaPageStart, 0);
-  platform::select_display(7, 0);
+  platform::select_display(7);
   platform::draw_text(0, text.data(), 1, 0x70);
   EXPECT_EQ(bound.machine.memory[0xB0000], 'H');
   EXPECT_EQ(bound.machine.memory[0xB0001], 0x70);

@@ -6,15 +6,12 @@
 
 section .text
 
-DIVISION_BY_ZERO equ 11
-OVERFLOW equ 6
-
 ; An 8086 or 8088 pushes the address after a faulting DIV, a 286 and later
 ; the DIV's own. Every DIV of the program is a two-byte register form listed
 ; in arithmetic_divide_instructions, so the address after one is moved back
 ; to it, and the report names the DIV on every processor.
 dos_divide_fault_handler:
-	mov al, DIVISION_BY_ZERO
+	mov al, FAULT_DIVISION_BY_ZERO
 	pop dx                          ; IP as the processor pushed it
 	mov bx, arithmetic_divide_instructions
 .next:
@@ -31,7 +28,7 @@ dos_divide_fault_handler:
 
 ; INTO traps after the instruction, on every processor.
 dos_overflow_handler:
-	mov al, OVERFLOW
+	mov al, FAULT_OVERFLOW
 	pop dx
 
 ; The fault came from the program's own code, so SS:SP is its stack and CS
@@ -50,15 +47,15 @@ report_fault:
 	call quorvane_fault
 
 ; DOS critical error: AH bit 7 clear means a disk, DI's low byte is the error
-; code. Fail (AL = 3) needs DOS 3.1 or later and AH bit 3 (Fail allowed);
-; otherwise Ignore (AL = 0). Only AL may change. The unit tests run this
-; handler on a spread of DOS versions and hold its answer to the simulated
-; DOS's rule (sim::carries_out_fail), which the native build's stand-in uses.
+; code. Fail (AL = 3) needs DOS 3.1 or later (dos_version, as start-up found
+; it) and AH bit 3 (Fail allowed); otherwise Ignore (AL = 0). Only AL may
+; change. The unit tests run this handler on a spread of DOS versions and
+; hold its answer to the simulated DOS's rule (sim::carries_out_fail), which
+; the native build's stand-in uses.
 CRITICAL_CHARACTER_DEVICE equ 80h
 CRITICAL_FAIL_ALLOWED equ 08h
 ANSWER_IGNORE equ 0
 ANSWER_FAIL equ 3
-FIRST_DOS_WITH_FAIL equ 030Ah
 
 ; The pending flag and the disk flag are one word, stored at once.
 %if DOS_CRITICAL_ON_DISK != DOS_CRITICAL_PENDING + 1
@@ -76,7 +73,7 @@ dos_critical_error_handler:
 	mov bx, di
 	mov [cs:dos_critical_error_record + DOS_CRITICAL_CODE], bl
 	mov al, ANSWER_IGNORE
-	cmp word [cs:dos_version_number], FIRST_DOS_WITH_FAIL
+	cmp word [cs:dos_version], DOS_VERSION_FIRST_WITH_FAIL
 	jb .answer
 	test ah, CRITICAL_FAIL_ALLOWED
 	jz .answer

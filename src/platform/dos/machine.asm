@@ -1,5 +1,5 @@
-; The rest of the DOS layer's machine-level parts (machine.h): the BIOS
-; timer, the indexed ports, the program segment prefix and the code segment.
+; The rest of the requests that platform.h declares: the BIOS timer, the
+; indexed ports, the program segment prefix and the code segment.
 ; Arguments arrive in AX, DX, CX and the word msp430_r15; results leave in
 ; AX (DX:AX for 32 bits). SI and DI are kept.
 
@@ -7,9 +7,9 @@
 
 section .text
 
-; std::uint32_t bios_tick_count(): function 00h of the BIOS timer, CX:DX
-; as DX:AX.
-bios_tick_count:
+; std::uint32_t tick_count(): function 00h of the BIOS timer, CX:DX as
+; DX:AX.
+tick_count:
 	xor ax, ax
 	int 1Ah
 	mov ax, dx
@@ -29,30 +29,31 @@ bios_tick_count:
 	mov dx, bx
 %endmacro
 
-; std::uint8_t port_read_indexed(index_port, data_port, index)
-port_read_indexed:
+; std::uint8_t read_indexed_port(index_port, data_port, index)
+read_indexed_port:
 	select_index
 	in al, dx
 	popf
 	mov ah, 0
 	ret
 
-; void port_write_indexed(index_port, data_port, index, value)
-port_write_indexed:
+; void write_indexed_port(index_port, data_port, index, value)
+write_indexed_port:
 	select_index
 	mov al, [msp430_r15]
 	out dx, al
 	popf
 	ret
 
-; std::uint8_t psp_byte_at(std::uint8_t offset): DS is the program segment
+; std::uint8_t psp_byte(std::uint8_t offset): DS is the program segment
 ; prefix's segment in a .COM program; the offset comes zero-extended.
-psp_byte_at:
+psp_byte:
 	xchg ax, bx
 	mov al, [bx]
 	mov ah, 0
 	ret
 
-code_segment_register:
+; std::uint16_t code_segment()
+code_segment:
 	mov ax, cs
 	ret

@@ -1,10 +1,8 @@
-// The program's own segment and handlers, the clock chip's ports and the
-// timer's tick count, as the runtime sees them.
-#include <cstddef>
-
+// The requests of platform.h that the DOS layer answers in C++ (the
+// assembly answers the others): the program's own handlers, the
+// critical-error record, the free memory and code offsets.
 #include "platform/dos/machine.h"
 #include "platform/dos/memory_layout.h"
-#include "platform/dos/record_layout.h"
 #include "platform/platform.h"
 
 // [[gnu::used]]: only the handler sets it, unseen by the optimiser. The
@@ -12,10 +10,6 @@
 extern "C" {
 [[gnu::used]] platform::CriticalError dos_critical_error_record;
 }
-static_assert(offsetof(platform::CriticalError, pending) == DOS_CRITICAL_PENDING &&
-                  offsetof(platform::CriticalError, on_disk) == DOS_CRITICAL_ON_DISK &&
-                  offsetof(platform::CriticalError, code) == DOS_CRITICAL_CODE,
-              "handlers.asm writes the critical-error record where record_layout.h says");
 
 namespace platform {
 
@@ -38,20 +32,6 @@ CriticalError take_critical_error() {
   return record;
 }
 
-std::uint8_t read_indexed_port(std::uint16_t index_port, std::uint16_t data_port,
-                               std::uint8_t index) {
-  return port_read_indexed(index_port, data_port, index);
-}
-
-void write_indexed_port(std::uint16_t index_port, std::uint16_t data_port, std::uint8_t index,
-                        std::uint8_t value) {
-  port_write_indexed(index_port, data_port, index, value);
-}
-
-std::uint8_t psp_byte(std::uint8_t offset) {
-  return psp_byte_at(offset);
-}
-
 // Start-up has checked that the stack top lies above the stack reserve and
 // the data, so the region may be empty but never negative.
 Region free_memory() {
@@ -61,16 +41,8 @@ Region free_memory() {
   return {dos_memory_end, static_cast<std::uint16_t>(end - start)};
 }
 
-std::uint16_t code_segment() {
-  return code_segment_register();
-}
-
 std::uint16_t code_offset(const void* return_address) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(return_address));
-}
-
-std::uint32_t tick_count() {
-  return bios_tick_count();
 }
 
 }  // namespace platform

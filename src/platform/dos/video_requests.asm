@@ -1,8 +1,8 @@
-; The video BIOS requests (INT 10h), one entry each, as machine.h declares
+; The video BIOS requests (INT 10h), one entry each, as platform.h declares
 ; them, and the text screen's display memory. Arguments arrive in AX, DX,
-; CX, the word msp430_r15 and the stack, the result leaves in AX (DX:AX for
-; 32 bits); AX goes to the BIOS with the function in AH and the
-; sub-function, or 0, in AL.
+; CX and the word msp430_r15, the result leaves in AX (DX:AX for 32 bits);
+; AX goes to the BIOS with the function in AH and the sub-function, or 0, in
+; AL.
 
 %include "registers.inc"
 
@@ -14,9 +14,9 @@ BIOS_ACTIVE_PAGE_START equ 004Eh
 
 section .text
 
-; void video_set_mode(std::uint8_t mode): the mode comes zero-extended, so
+; void set_video_mode(std::uint8_t mode): the mode comes zero-extended, so
 ; AH is already 0, the function.
-video_set_mode:
+set_video_mode:
 
 ; INT 10h with BP and ES given back: some BIOSes lose BP in their scrolls,
 ; and the font request answers in ES:BP.
@@ -28,16 +28,17 @@ video_bios:
 	pop bp
 	ret
 
-; std::uint32_t video_get_state(): AL the mode, AH the columns, DL the page.
-video_get_state:
+; std::uint32_t video_state_registers(): AL the mode, AH the columns, DL
+; the page.
+video_state_registers:
 	mov ax, 0F00h
 	call video_bios
 	mov dl, bh
 	ret
 
-; std::uint8_t video_text_rows(): the last row in DL and 1, or 25 where DL
-; stays 0, as a BIOS without the request leaves it.
-video_text_rows:
+; std::uint8_t video_rows(): the last row in DL and 1, or 25 where DL stays
+; 0, as a BIOS without the request leaves it.
+video_rows:
 	mov ax, 1130h
 	xor bx, bx
 	xor dx, dx
@@ -50,9 +51,8 @@ video_text_rows:
 .done:
 	ret
 
-; bool video_vga_present(): whether the display combination is answered,
-; AL 1Ah.
-video_vga_present:
+; bool vga_present(): whether the display combination is answered, AL 1Ah.
+vga_present:
 	mov ax, 1A00h
 	call video_bios
 	cmp al, 1Ah
@@ -62,8 +62,8 @@ video_vga_present:
 .done:
 	ret
 
-; bool video_ega_present(): whether BL, 10h as asked, has changed.
-video_ega_present:
+; bool ega_present(): whether BL, 10h as asked, has changed.
+ega_present:
 	mov ax, 1200h
 	mov bx, 0010h
 	call video_bios
@@ -74,9 +74,9 @@ video_ega_present:
 .done:
 	ret
 
-; std::uint32_t video_cursor_state(std::uint8_t page): the shape in the high
-; word, the row and the column in the low word's high and low bytes.
-video_cursor_state:
+; std::uint32_t cursor_state_registers(std::uint8_t page): the shape in the
+; high word, the row and the column in the low word's high and low bytes.
+cursor_state_registers:
 	mov bh, al
 	mov ax, 0300h
 	call video_bios
@@ -84,38 +84,42 @@ video_cursor_state:
 	mov dx, cx
 	ret
 
-; void video_set_cursor_position(std::uint8_t page, std::uint8_t row,
+; void set_cursor_position(std::uint8_t page, std::uint8_t row,
 ; std::uint8_t column)
-video_set_cursor_position:
+set_cursor_position:
 	mov bh, al
 	mov dh, dl
 	mov dl, cl
 	mov ax, 0200h
 	jmp video_bios
 
-; void video_set_cursor_shape(std::uint16_t shape)
-video_set_cursor_shape:
+; void set_cursor_shape(std::uint16_t shape)
+set_cursor_shape:
 	mov cx, ax
 	mov ax, 0100h
 	jmp video_bios
 
-; void video_scroll_up(std::uint8_t lines, std::uint16_t bottom_right,
-; std::uint16_t top_left, std::uint8_t attribute): the corners in DX and CX
-; as they come.
-video_scroll_up:
+; void scroll_up(std::uint8_t lines, std::uint8_t bottom,
+; std::uint8_t right_column, std::uint8_t attribute): the block's corners
+; with the row in the high byte, the top left (0, 0) in CX and the bottom
+; right in DX.
+scroll_up:
+	mov dh, dl
+	mov dl, cl
+	xor cx, cx
 	mov bh, [msp430_r15]
 	mov ah, 06h
 	jmp video_bios
 
-; void video_bell(): teletype output of the bell character, page 0.
-video_bell:
+; void bell(): teletype output of the bell character, page 0.
+bell:
 	mov ax, 0E07h
 	xor bx, bx
 	jmp video_bios
 
-; void display_select(std::uint8_t mode): the console draws on the active
-; page, whose start the BIOS keeps in its data area.
-display_select:
+; void select_display(std::uint8_t mode): from the active page's start,
+; which the BIOS keeps in its data area.
+select_display:
 	mov bx, COLOUR_DISPLAY
 	cmp al, MONOCHROME_MODE
 	jne .chosen
@@ -130,10 +134,10 @@ display_select:
 	mov [display_page_start], bx
 	ret
 
-; void display_draw_text(std::uint16_t cell, const std::uint8_t* bytes,
+; void draw_text(std::uint16_t cell, const std::uint8_t* bytes,
 ; std::uint16_t count, std::uint8_t attribute): each byte with the
 ; attribute, as character cells from `cell` of the selected page.
-display_draw_text:
+draw_text:
 	jcxz .done
 	push si
 	push di

@@ -43,10 +43,6 @@ sim::Registers with_ax(std::uint16_t ax) {
   return r;
 }
 
-std::uint16_t word(std::uint8_t high_byte, std::uint8_t low_byte) {
-  return static_cast<std::uint16_t>((high_byte << 8) | low_byte);
-}
-
 bool is_own_handler(const sim::Machine& m, std::uint8_t number, Handler handler) {
   const FarPointer own = own_handler(handler);
   const std::uint32_t vector = number * 4u;
@@ -83,6 +79,7 @@ const std::bitset<256>& psp_offsets_read() {
 
 void bind_machine(sim::Machine* m) {
   bound = m;
+  dos_version = 0;
   recorded = {false, false, 0};
   psp_reads.reset();
   if (m != nullptr) {
@@ -93,9 +90,12 @@ void bind_machine(sim::Machine* m) {
 
 // ---- DOS ----
 
-DosVersion dos_version() {
+std::uint16_t dos_version = 0;
+
+std::uint16_t ask_dos_version() {
   const sim::Registers r = dos(with_ax(0x3000));
-  return {sim::low(r.ax), sim::high(r.ax)};
+  dos_version = version_number(sim::low(r.ax), sim::high(r.ax));
+  return dos_version;
 }
 
 std::uint16_t device_information(std::uint16_t handle) {
@@ -164,44 +164,44 @@ void close_handle(std::uint16_t handle) {
   dos(r);
 }
 
-DosDate get_date() {
+std::uint32_t get_date_registers() {
   const sim::Registers r = dos(with_ax(0x2A00));
-  return {r.cx, sim::high(r.dx), sim::low(r.dx)};
+  return pair_of(r.cx, r.dx);
 }
 
-bool set_date(const DosDate& date) {
+std::uint8_t set_date_registers(std::uint16_t year, std::uint8_t month, std::uint8_t day) {
   sim::Registers r = with_ax(0x2B00);
-  r.cx = date.year;
-  r.dx = word(date.month, date.day);
-  return sim::low(dos(r).ax) == 0;
+  r.cx = year;
+  r.dx = word_of(month, day);
+  return sim::low(dos(r).ax);
 }
 
-DosTime get_time() {
+std::uint32_t get_time_registers() {
   const sim::Registers r = dos(with_ax(0x2C00));
-  return {sim::high(r.cx), sim::low(r.cx), sim::high(r.dx), sim::low(r.dx)};
+  return pair_of(r.cx, r.dx);
 }
 
-bool set_time(const DosTime& time) {
+std::uint8_t set_time_registers(std::uint16_t hours_minutes, std::uint16_t seconds_hundredths) {
   sim::Registers r = with_ax(0x2D00);
-  r.cx = word(time.hours, time.minutes);
-  r.dx = word(time.seconds, time.hundredths);
-  return sim::low(dos(r).ax) == 0;
+  r.cx = hours_minutes;
+  r.dx = seconds_hundredths;
+  return sim::low(dos(r).ax);
 }
 
-FarPointer get_vector(std::uint8_t number) {
-  const sim::Registers r = dos(with_ax(word(0x35, number)));
-  return {r.bx, r.es};
+std::uint32_t get_vector_registers(std::uint8_t number) {
+  const sim::Registers r = dos(with_ax(word_of(0x35, number)));
+  return pair_of(r.es, r.bx);
 }
 
-void set_vector(std::uint8_t number, const FarPointer& entry) {
-  sim::Registers r = with_ax(word(0x25, number));
-  r.ds = entry.segment;
-  r.dx = entry.offset;
+void set_vector_registers(std::uint8_t number, std::uint16_t offset, std::uint16_t segment) {
+  sim::Registers r = with_ax(word_of(0x25, number));
+  r.ds = segment;
+  r.dx = offset;
   dos(r);
 }
 
 void terminate(std::uint8_t exit_code) {
-  dos(with_ax(word(0x4C, exit_code)));
+  dos(with_ax(word_of(0x4C, exit_code)));
   throw ProgramEnded{};
 }
 
@@ -226,9 +226,9 @@ CriticalError take_critical_error() {
 
 // ---- Video BIOS and display memory ----
 
-VideoState video_state() {
+std::uint32_t video_state_registers() {
   const sim::Registers r = video(with_ax(0x0F00));
-  return {sim::low(r.ax), sim::high(r.ax), sim::high(r.bx)};
+  return pair_of(sim::high(r.bx), r.ax);
 }
 
 std::uint8_t video_rows() {
@@ -252,17 +252,17 @@ void set_video_mode(std::uint8_t mode) {
   video(with_ax(mode));
 }
 
-CursorState cursor_state(std::uint8_t page) {
+std::uint32_t cursor_state_registers(std::uint8_t page) {
   sim::Registers r = with_ax(0x0300);
-  r.bx = word(page, 0);
+  r.bx = word_of(page, 0);
   r = video(r);
-  return {sim::high(r.dx), sim::low(r.dx), r.cx};
+  return pair_of(r.cx, r.dx);
 }
 
 void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
   sim::Registers r = with_ax(0x0200);
-  r.bx = word(page, 0);
-  r.dx = word(row, column);
+  r.bx = word_of(page, 0);
+  r.dx = word_of(row, column);
   video(r);
 }
 
@@ -272,12 +272,12 @@ void set_cursor_shape(std::uint16_t shape) {
   video(r);
 }
 
-void scroll_up(std::uint8_t lines, std::uint8_t top, std::uint8_t bottom, std::uint8_t right_column,
+void scroll_up(std::uint8_t lines, std::uint8_t bottom, std::uint8_t right_column,
                std::uint8_t attribute) {
-  sim::Registers r = with_ax(word(0x06, lines));
-  r.bx = word(attribute, 0);
-  r.cx = word(top, 0);
-  r.dx = word(bottom, right_column);
+  sim::Registers r = with_ax(word_of(0x06, lines));
+  r.bx = word_of(attribute, 0);
+  r.cx = 0;
+  r.dx = word_of(bottom, right_column);
   video(r);
 }
 
@@ -287,9 +287,7 @@ void bell() {
   video(r);
 }
 
-// The page's start comes from the BIOS data area, which the BIOS keeps for
-// the active page, the one the console draws on.
-void select_display(std::uint8_t mode, std::uint8_t) {
+void select_display(std::uint8_t mode) {
   selected_display = sim::display_memory(mode) + sim::active_page_start(machine());
 }
 
@@ -348,7 +346,7 @@ std::uint16_t code_offset(const void* return_address) {
 std::uint32_t tick_count() {
   sim::Registers r = with_ax(0x0000);
   sim::interrupt(machine(), 0x1A, r);
-  return static_cast<std::uint32_t>(r.cx) << 16 | r.dx;
+  return pair_of(r.cx, r.dx);
 }
 
 }  // namespace platform

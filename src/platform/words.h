@@ -21,5 +21,9 @@ inline std::uint16_t low_word(std::uint32_t pair) {
 inline std::uint16_t high_word(std::uint32_t pair) {
   return static_cast<std::uint16_t>(pair >> 16);
 }
+// The two registers of an answer as one pair of words, DX:AX.
+inline std::uint32_t pair_of(std::uint16_t high_word, std::uint16_t low_word) {
+  return static_cast<std::uint32_t>(high_word) << 16 | low_word;
+}
 
 }  // namespace platform
