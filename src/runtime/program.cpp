@@ -50,8 +50,7 @@ constexpr int kReplacedCount = sizeof kReplacedVectors;
 platform::FarPointer previous_handlers[kReplacedCount];
 
 StartState start_state;
-// What the end that is under way reports: kept here, not in the closing
-// sequence's locals, which would wait in stack words across its requests.
+// What the end under way reports: here, not in locals waiting in stack words.
 struct Ending {
   bool error_pending;
   ExitCode code;
@@ -236,8 +235,7 @@ void start_program(void (*driver)(), void (*reset)()) {
   const std::uint16_t output = console_start();
   const platform::Region memory = platform::free_memory();
   if (!text_space_start(memory.start, memory.size)) startup_failure("Out of memory");
-  // Set, not stored: the flag starts false, and made a value the bit
-  // would cost the 16-bit code a shift for every place it moves.
+  // Set, not stored: as a value the bit would cost a shift for each place it moves.
   if ((output & platform::kDeviceCharacter) == 0) start_state.output_file = true;
   // Standard output, then standard input, is the console.
   start_state.prompt_allowed = is_console_device(output);
