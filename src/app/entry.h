@@ -9,8 +9,9 @@ extern "C" {
 // From the DOS start-up code, once the stack and the zeroed data are ready.
 [[noreturn]] void quorvane_start();
 
-// From the DOS fault handlers: a divide fault (number 11) or an overflow
-// trap (6) at `offset` in the program's code.
+// From the DOS fault handlers: a divide fault (FAULT_DIVISION_BY_ZERO) or an
+// overflow trap (FAULT_OVERFLOW, platform/fault_numbers.h) at `offset` in the
+// program's code.
 [[noreturn]] void quorvane_fault(std::uint8_t number, std::uint16_t offset);
 }
 
