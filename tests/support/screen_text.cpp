@@ -1,6 +1,7 @@
 #include "support/screen_text.h"
 
 #include "sim/screen.h"
+#include "support/wording.h"
 
 namespace testing_support {
 
@@ -10,7 +11,7 @@ std::string trim_right(std::string text) {
 }
 
 std::string mask_locations(std::string text) {
-  const std::string marker = "at address ";
+  const std::string marker = kBeforeTheLocation;
   auto is_digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
   for (std::size_t at = text.find(marker); at != std::string::npos;
        at = text.find(marker, at + 1)) {
@@ -18,7 +19,7 @@ std::string mask_locations(std::string text) {
     if (start + 9 > text.size() || text[start + 4] != ':') continue;
     bool location = true;
     for (std::size_t i = 0; i < 9; ++i) location &= i == 4 || is_digit(text[start + i]);
-    if (location) text.replace(start, 9, "####:####");
+    if (location) text.replace(start, 9, kMaskedLocation);
   }
   return text;
 }

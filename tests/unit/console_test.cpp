@@ -15,6 +15,7 @@
 #include "support/program_ending.h"
 #include "support/screen_text.h"
 #include "support/text_views.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -372,7 +373,9 @@ TEST(ConsoleReport, ACriticalErrorOnALineNamesTheCallThatEndedIt) {
     const testing_support::Ending run =
         testing_support::run_program(two_items_on_a_line, failing_printer);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.output.rfind("\r\nDevice fault in module", 0), 0u) << run.output;
+    const std::string report =
+        testing_support::report_stream(testing_support::messages::kDeviceFault);
+    EXPECT_EQ(testing_support::mask_locations(run.output).rfind(report, 0), 0u) << run.output;
     reported[call] = testing_support::reported_address(run.output);
     EXPECT_EQ(reported[call].size(), 9u);
   }
