@@ -12,6 +12,7 @@
 #include "program_run.h"
 #include "runtime/clock_text.h"
 #include "runtime/program.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   fuzz::require(machine.dos.date == date, [&] { return "DOS date after '" + given + "'"; });
   fuzz::require(machine.dos.time == time, [&] { return "DOS time after '" + given + "'"; });
-  const std::string stream = taken ? "" : fuzz::report_stream("Illegal function call");
+  const std::string stream =
+      taken ? "" : testing_support::report_stream(testing_support::messages::kIllegalFunctionCall);
   fuzz::require(fuzz::stream_of(machine) == stream,
                 [&] { return "output '" + fuzz::stream_of(machine) + "' after '" + given + "'"; });
   return 0;

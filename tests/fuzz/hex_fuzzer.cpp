@@ -11,6 +11,7 @@
 #include "program_run.h"
 #include "runtime/conversions.h"
 #include "runtime/program.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -106,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::switch_on(machine);
   fuzz::run_program(machine, convert_given);
   if (expected.overflow) {
-    fuzz::require(
-        machine.dos.exit_code == 2 && fuzz::stream_of(machine) == fuzz::report_stream("Overflow"),
-        [&] { return "no overflow report for '" + given + "'"; });
+    const std::string report = testing_support::report_stream(testing_support::messages::kOverflow);
+    fuzz::require(machine.dos.exit_code == 2 && fuzz::stream_of(machine) == report,
+                  [&] { return "no overflow report for '" + given + "'"; });
   } else {
     fuzz::require(machine.dos.exit_code == 0 && results.value == expected.value, [&] {
       return "'" + given + "' read as " + std::to_string(results.value) + ", not " +

@@ -29,8 +29,4 @@ std::string stream_of(const sim::Machine& machine) {
       {machine.dos.output_bytes.begin(), machine.dos.output_bytes.end()});
 }
 
-std::string report_stream(const std::string& message) {
-  return "\r\n" + message + " in module KELDOR   at address ####:####\r\n";
-}
-
 }  // namespace fuzz

@@ -19,7 +19,4 @@ void run_program(sim::Machine& machine, void (*driver)());
 // What reached the redirected standard output, the report's location masked.
 std::string stream_of(const sim::Machine& machine);
 
-// The stream of a run that a run-time error report ended.
-std::string report_stream(const std::string& message);
-
 }  // namespace fuzz

@@ -1,24 +1,25 @@
 #include "scenario.h"
 #include "src/mc146818/registers.h"
-#include "support/banner.h"
+#include "support/wording.h"
 
 namespace scenarios {
 namespace {
 
 using namespace mc146818;
+using namespace testing_support;
+using namespace testing_support::messages;
 
 using Lines = std::vector<std::string>;
 
-const std::string kRule = testing_support::rule_line();
+const std::string kRule = rule_line();
 
 Lines banner() {
-  return testing_support::banner_lines();
+  return banner_lines();
 }
 
 Lines report(const std::string& rtc_date, const std::string& dos_date, const std::string& rtc_time,
              const std::string& dos_time) {
-  return {"  [DATE] RTC: " + rtc_date + "   DOS: " + dos_date,
-          "  [TIME] RTC: " + rtc_time + "     DOS: " + dos_time, kRule};
+  return {date_line(rtc_date, dos_date), time_line(rtc_time, dos_time), kRule};
 }
 
 Lines first_report() {
@@ -73,8 +74,9 @@ std::function<void(sim::Machine&)> chip_register(std::uint8_t reg, std::uint8_t 
   return [=](sim::Machine& m) { m.chip.registers[reg] = value; };
 }
 
-const std::string kAtLocation = " in module KELDOR   at address ####:####";
-const std::string kReport5 = "Illegal function call" + kAtLocation;
+const std::string kReport5 = report_line(kIllegalFunctionCall);
+const std::string kCopiedIntoDos = kCopyingIntoDos + std::string(kCopyDone);
+const std::string kCopiedIntoChip = kCopyingIntoChip + std::string(kCopyDone);
 
 using Setup = std::function<void(sim::Machine&)>;
 
@@ -118,7 +120,7 @@ class Row {
   // the console as well: on the screen where the cursor stood, its line end
   // first.
   Row& reports_on_screen(const std::string& message) {
-    scenario_.screen = {"", message + kAtLocation};
+    scenario_.screen = {"", report_line(message)};
     return *this;
   }
   // The write requests that carry the stream: one for each line, its line
@@ -164,50 +166,46 @@ std::vector<Scenario> build_table() {
   std::vector<Scenario> table;
   auto add = [&table](const Row& row) { table.push_back(row.scenario()); };
   auto date_refused = [](const std::string& message) {
-    return banner() + Lines{"  [DATE] RTC: " + message, kRule};
+    return banner() + Lines{kDateLineStart + message, kRule};
   };
   const Lines first_run = banner() + first_report();
 
   // ---- Reports without a copy ----
   add(Row("no_argument"));
   add(Row("mode_letter_other_than_r_or_s").typed(" X"));
-  add(Row("wrong_length_argument")
-          .typed("AB")
-          .shows(date_refused("Wrong expression( 2 ) !!"))
-          .exits(1));
+  add(Row("wrong_length_argument").typed("AB").shows(date_refused(wrong_expression(2))).exits(1));
   add(Row("seven_character_argument")
           .typed("R 20245")
-          .shows(date_refused("Wrong expression( 7 ) !!"))
+          .shows(date_refused(wrong_expression(7)))
           .exits(1));
   add(Row("tab_before_r_is_kept")
           .tail_bytes("\tR\r")
-          .shows(date_refused("Wrong expression( 2 ) !!"))
+          .shows(date_refused(wrong_expression(2)))
           .exits(1));
   add(Row("year_register_not_bcd")
           .setup(chip_register(kYear, 0x9A))
-          .shows(date_refused("Wrong RTC Date( 9 : 9A) !!"))
+          .shows(date_refused(wrong_date_register(kYear, 0x9A)))
           .exits(1));
   add(Row("month_register_not_bcd")
           .setup(chip_register(kMonth, 0xA0))
-          .shows(date_refused("Wrong RTC Date( 8 : A0) !!"))
+          .shows(date_refused(wrong_date_register(kMonth, 0xA0)))
           .exits(1));
   add(Row("date_register_checked_before_argument")
           .typed("ABC")
           .setup(chip_register(kDayOfMonth, 0xFF))
-          .shows(date_refused("Wrong RTC Date( 7 : FF) !!"))
+          .shows(date_refused(wrong_date_register(kDayOfMonth, 0xFF)))
           .exits(1));
   add(Row("minute_register_60_passes")
           .setup(chip_register(kMinutes, 0x60))
           .shows(banner() + report("04-14-1990", "01-01-1980", "12:60:56", "00:00:00")));
   add(Row("minute_register_61_fails")
           .setup(chip_register(kMinutes, 0x61))
-          .shows(banner() + Lines{"  [DATE] RTC: 04-14-1990   DOS: 01-01-1980",
-                                  "  [TIME] RTC: Wrong RTC Time( 2 : 61) !!", kRule})
+          .shows(banner() + Lines{date_line("04-14-1990", "01-01-1980"),
+                                  kTimeLineStart + wrong_time_register(kMinutes, 0x61), kRule})
           .exits(1));
 
   // ---- Copy into DOS ----
-  const Lines copied_to_dos = banner() + first_report() +
-                              Lines{"  Set Date & Time to DOS...Done!", kRule} +
+  const Lines copied_to_dos = banner() + first_report() + Lines{kCopiedIntoDos, kRule} +
                               report("04-14-1990", "04-14-2023", "12:34:56", "12:34:56");
   add(Row("r_copies_chip_into_dos")
           .typed(" r  ")
@@ -219,14 +217,14 @@ std::vector<Scenario> build_table() {
           .dos_after({2023, 4, 14}, {12, 34, 56, 0}));
   add(Row("r_with_year")
           .typed("R 2024")
-          .shows(banner() + first_report() + Lines{"  Set Date & Time to DOS...Done!", kRule} +
+          .shows(banner() + first_report() + Lines{kCopiedIntoDos, kRule} +
                  report("04-14-1990", "04-14-2024", "12:34:56", "12:34:56"))
           .dos_after({2024, 4, 14}, {12, 34, 56, 0}));
   add(Row("seconds_letter_ends_the_field")
           .typed("R")
           .setup(chip_register(kSeconds, 0x3F))
           .shows(banner() + report("04-14-1990", "01-01-1980", "12:34:3F", "00:00:00") +
-                 Lines{"  Set Date & Time to DOS...Done!", kRule} +
+                 Lines{kCopiedIntoDos, kRule} +
                  report("04-14-1990", "04-14-2023", "12:34:3F", "12:34:03"))
           .dos_after({2023, 4, 14}, {12, 34, 3, 0}));
 
@@ -237,26 +235,26 @@ std::vector<Scenario> build_table() {
       m.dos.keys_after_flush = {'x'};
     };
   };
-  const Lines report_and_prompt = {kReport5, "", "Hit any key to return to system"};
+  const Lines report_and_prompt = {kReport5, "", kClosingPrompt};
   add(Row("refused_date")
           .typed("R")
           .setup(refused(chip_register(kDayOfMonth, 0x1A)))
           .shows(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
-                 Lines{"  Set Date & Time to DOS"} + report_and_prompt)
+                 Lines{kCopyingIntoDos} + report_and_prompt)
           .exits(2)
           .pauses());
   add(Row("refused_time_keeps_new_date")
           .typed("R")
           .setup(refused(chip_register(kMinutes, 0x60)))
           .shows(banner() + report("04-14-1990", "01-01-1980", "12:60:56", "00:00:00") +
-                 Lines{"  Set Date & Time to DOS."} + report_and_prompt)
+                 Lines{kCopyingIntoDos + std::string(".")} + report_and_prompt)
           .exits(2)
           .dos_after({2023, 4, 14}, midnight)
           .pauses());
   add(Row("refused_argument_year")
           .typed("R2024X")
           .setup(refused([](sim::Machine&) {}))
-          .shows(banner() + first_report() + Lines{"  Set Date & Time to DOS"} + report_and_prompt)
+          .shows(banner() + first_report() + Lines{kCopyingIntoDos} + report_and_prompt)
           .exits(2)
           .pauses());
   add(Row("refused_with_input_redirected_has_no_prompt")
@@ -266,7 +264,7 @@ std::vector<Scenario> build_table() {
             m.dos.input = sim::Device::nul;
           })
           .shows(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
-                 Lines{"  Set Date & Time to DOS", kReport5})
+                 Lines{kCopyingIntoDos, kReport5})
           .exits(2));
 
   // ---- Copy into the chip ----
@@ -277,13 +275,13 @@ std::vector<Scenario> build_table() {
             m.dos.time = {23, 59, 58, 0};
           })
           .shows(banner() + report("04-14-1990", "12-31-2023", "12:34:56", "23:59:58") +
-                 Lines{"  Set Date & Time to RTC...Done!", kRule} +
+                 Lines{kCopiedIntoChip, kRule} +
                  report("12-31-1990", "12-31-2023", "23:59:58", "23:59:58"))
           .dos_after({2023, 12, 31}, {23, 59, 58, 0})
           .writes_chip(chip_copy(0x12, 0x31, 0x23, 0x59, 0x58)));
   add(Row("s_with_year_keeps_only_s")
           .typed("s 2024")
-          .shows(banner() + first_report() + Lines{"  Set Date & Time to RTC...Done!", kRule} +
+          .shows(banner() + first_report() + Lines{kCopiedIntoChip, kRule} +
                  report("01-01-1990", "01-01-1980", "00:00:00", "00:00:00"))
           .writes_chip(chip_copy(0x01, 0x01, 0x00, 0x00, 0x00)));
 
@@ -293,7 +291,7 @@ std::vector<Scenario> build_table() {
   add(Row("redirected_wrong_expression")
           .typed("ABC")
           .setup(to_file)
-          .streams(crlf(date_refused("Wrong expression( 3 ) !!")))
+          .streams(crlf(date_refused(wrong_expression(3))))
           .in_writes(count(date_refused("")))
           .exits(1));
   // The copy's line, still open, goes out before the report.
@@ -304,7 +302,7 @@ std::vector<Scenario> build_table() {
             m.chip.registers[kDayOfMonth] = 0x1A;
           })
           .streams(crlf(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
-                        Lines{"  Set Date & Time to DOS", kReport5}))
+                        Lines{kCopyingIntoDos, kReport5}))
           .in_writes(count(first_run) + 1)
           .exits(2));
   add(Row("redirected_copy_into_dos")
@@ -317,10 +315,12 @@ std::vector<Scenario> build_table() {
   // ---- The screen ----
   add(Row("forty_columns")
           .setup([](sim::Machine& m) { sim::set_text_mode(m, 1, 25); })
-          .shows(on_forty_columns(banner()) +
-                 Lines{"  [DATE] RTC: 04-14-1990   DOS: ", "01-01-1980",
-                       "  [TIME] RTC: 12:34:56     DOS: 00:00:00"} +
-                 on_forty_columns({kRule})));
+          .shows(
+              on_forty_columns(banner()) +
+              // DOS's date is an item of its own, which the fit rule
+              // puts on the next row.
+              Lines{date_line("04-14-1990", ""), "01-01-1980", time_line("12:34:56", "00:00:00")} +
+              on_forty_columns({kRule})));
 
   // ---- Where the screen stands when the program starts ----
   add(Row("cursor_on_last_row_scrolls_the_window_once")
@@ -379,7 +379,7 @@ std::vector<Scenario> build_table() {
             m.dos.keys_after_flush = {'x'};
           })
           .shows(banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
-                 Lines{"  Set Date & Time to DOS"} + report_and_prompt)
+                 Lines{kCopyingIntoDos} + report_and_prompt)
           .exits(2)
           .pauses());
 
@@ -420,13 +420,13 @@ std::vector<Scenario> build_table() {
             m.dos.break_check = true;
             m.dos.keys_during_run = {{20, 0x03}};
           })
-          .shows(date_refused("Wrong expression( 2 ) !!") + Lines{"^C"})
+          .shows(date_refused(wrong_expression(2)) + Lines{"^C"})
           .exits(1));
   // At the closing prompt: MS-DOS reads the Ctrl-C as the key; FreeDOS acts
   // on it whatever the break check says, and its request starts again once
   // the handler lets it go on, for the key pressed after the ^C.
   const Lines refused_day = banner() + report("04-1A-1990", "01-01-1980", "12:34:56", "00:00:00") +
-                            Lines{"  Set Date & Time to DOS", kReport5, ""};
+                            Lines{kCopyingIntoDos, kReport5, ""};
   add(Row("ctrl_c_at_the_prompt_is_the_key")
           .typed("R")
           .setup([](sim::Machine& m) {
@@ -434,7 +434,7 @@ std::vector<Scenario> build_table() {
             m.chip.registers[kDayOfMonth] = 0x1A;
             m.dos.keys_after_flush = {0x03};
           })
-          .shows(refused_day + Lines{"Hit any key to return to system"})
+          .shows(refused_day + Lines{kClosingPrompt})
           .exits(2)
           .pauses());
   for (bool break_on : {false, true}) {
@@ -446,7 +446,7 @@ std::vector<Scenario> build_table() {
               m.chip.registers[kDayOfMonth] = 0x1A;
               m.dos.keys_after_flush = {0x03, 'x'};
             })
-            .shows(refused_day + Lines{"Hit any key to return to system^C"})
+            .shows(refused_day + Lines{kClosingPrompt + std::string("^C")})
             .exits(2)
             .pauses());
   }
@@ -454,7 +454,7 @@ std::vector<Scenario> build_table() {
   // ---- The chip ----
   add(Row("no_chip_ends_the_bounded_wait")
           .setup([](sim::Machine& m) { m.chip.present = false; })
-          .shows(date_refused("Wrong RTC Date( 9 : FF) !!"))
+          .shows(date_refused(wrong_date_register(kYear, 0xFF)))
           .exits(1));
   add(Row("chip_updating_during_the_reads")
           .setup([](sim::Machine& m) { m.chip.update_window = 3; })
@@ -493,7 +493,7 @@ std::vector<Scenario> build_table() {
             m.chip.updates_after_reads = {{kDayOfMonth, 1}};
           })
           .shows(banner() + report("04-15-1990", "01-01-1980", "00:00:00", "00:00:00") +
-                 Lines{"  Set Date & Time to DOS...Done!", kRule} +
+                 Lines{kCopiedIntoDos, kRule} +
                  report("04-15-1990", "04-15-2023", "00:00:00", "00:00:00"))
           .dos_after({2023, 4, 15}, {0, 0, 0, 0}));
 
@@ -509,10 +509,10 @@ std::vector<Scenario> build_table() {
     };
   };
   const Setup nothing_more = [](sim::Machine&) {};
-  const std::string report_stream = crlf(banner() + first_report());
+  const std::string first_run_stream = crlf(banner() + first_report());
   add(Row("disk_fills_mid_run")
           .setup(disk_space(100, nothing_more))
-          .streams(report_stream.substr(0, 100))
+          .streams(first_run_stream.substr(0, 100))
           .in_writes(count(first_run))
           .exits(4));
   add(Row("disk_full_from_the_start")
@@ -521,8 +521,8 @@ std::vector<Scenario> build_table() {
           .in_writes(count(first_run))
           .exits(4));
   add(Row("disk_just_large_enough")
-          .setup(disk_space(report_stream.size(), nothing_more))
-          .streams(report_stream));
+          .setup(disk_space(first_run_stream.size(), nothing_more))
+          .streams(first_run_stream));
   add(Row("disk_fills_before_a_copy_that_still_happens")
           .typed("R 2023")
           .setup(disk_space(512, nothing_more))
@@ -533,15 +533,15 @@ std::vector<Scenario> build_table() {
   add(Row("disk_fills_before_the_utilitys_own_check")
           .typed("AB")
           .setup(disk_space(100, nothing_more))
-          .streams(crlf(date_refused("Wrong expression( 2 ) !!")).substr(0, 100))
+          .streams(crlf(date_refused(wrong_expression(2))).substr(0, 100))
           .in_writes(count(date_refused("")))
           .exits(4));
   // The report goes to the full disk as well, and is lost there.
   add(Row("disk_fills_before_a_run_time_error")
           .typed("R")
           .setup(disk_space(100, chip_register(kDayOfMonth, 0x1A)))
-          .streams(report_stream.substr(0, 100))
-          .reports_on_screen("Illegal function call")
+          .streams(first_run_stream.substr(0, 100))
+          .reports_on_screen(kIllegalFunctionCall)
           .in_writes(count(first_run) + 1)
           .exits(2));
   add(Row("output_to_nul")
@@ -550,7 +550,7 @@ std::vector<Scenario> build_table() {
           .in_writes(count(first_run)));
   // Standard output that failed gets the report, if it takes it, and the
   // console gets it as well.
-  const std::string out_of_paper = "\r\nOut of paper" + kAtLocation + "\r\n";
+  const std::string out_of_paper = report_stream(kOutOfPaper);
   auto out_of_paper_at = [](long write) {
     return [write](sim::Machine& m) {
       m.dos.output = sim::Device::printer;
@@ -560,7 +560,7 @@ std::vector<Scenario> build_table() {
   add(Row("printer_out_of_paper")
           .setup(out_of_paper_at(2))
           .streams("\r\n\r\n" + out_of_paper)
-          .reports_on_screen("Out of paper")
+          .reports_on_screen(kOutOfPaper)
           .in_writes(3)
           .exits(2));
   add(Row("printer_out_of_paper_from_the_start")
@@ -569,7 +569,7 @@ std::vector<Scenario> build_table() {
             m.dos.output_fault = {0, -1, false, 0x09};
           })
           .streams("")
-          .reports_on_screen("Out of paper")
+          .reports_on_screen(kOutOfPaper)
           .in_writes(1)
           .exits(2));
   // Each line is one write request: a printer that fails at a write loses
@@ -578,7 +578,7 @@ std::vector<Scenario> build_table() {
     add(Row("printer_out_of_paper_at_line_" + std::to_string(line + 1))
             .setup(out_of_paper_at(line))
             .streams(crlf(Lines(first_run.begin(), first_run.begin() + line)) + out_of_paper)
-            .reports_on_screen("Out of paper")
+            .reports_on_screen(kOutOfPaper)
             .in_writes(line + 1)
             .exits(2));
   }
@@ -599,18 +599,18 @@ std::vector<Scenario> build_table() {
   // lost as well.
   add(Row("disk_not_ready_answered_fail")
           .setup(third_write_fails(sim::Device::file, 3, 30))
-          .streams("\r\n\r\n\r\nDisk not ready" + kAtLocation + "\r\n")
-          .reports_on_screen("Disk not ready")
+          .streams("\r\n\r\n" + report_stream(kDiskNotReady))
+          .reports_on_screen(kDiskNotReady)
           .exits(2));
   add(Row("disk_not_ready_answered_ignore_on_dos_3_00")
           .setup(third_write_fails(sim::Device::file, 3, 0))
-          .streams("\r\n\r\n\r\nDisk not ready" + kAtLocation + "\r\n")
-          .reports_on_screen("Disk not ready")
+          .streams("\r\n\r\n" + report_stream(kDiskNotReady))
+          .reports_on_screen(kDiskNotReady)
           .exits(2));
   add(Row("printer_not_ready_answered_ignore_on_dos_3_00")
           .setup(third_write_fails(sim::Device::printer, 3, 0))
-          .streams("\r\n\r\n\r\nDevice timeout" + kAtLocation + "\r\n")
-          .reports_on_screen("Device timeout")
+          .streams("\r\n\r\n" + report_stream(kDeviceTimeout))
+          .reports_on_screen(kDeviceTimeout)
           .exits(2));
   // A disk that fails from the first write on takes nothing, the report
   // neither: the console shows it.
@@ -620,7 +620,7 @@ std::vector<Scenario> build_table() {
             m.dos.output_fault = {0, -1, true, 0x00};
           })
           .streams("")
-          .reports_on_screen("Permission denied")
+          .reports_on_screen(kPermissionDenied)
           .in_writes(1)
           .exits(2));
   // The copy into the chip shows its progress on one line, which goes out
@@ -634,8 +634,8 @@ std::vector<Scenario> build_table() {
   };
   const FailingAtTheCopy failing_at_the_copy[] = {
       {"device_failing_at_the_copys_line_finds_the_copy_done", sim::Device::printer, 0x0A,
-       "Device fault"},
-      {"disk_not_ready_during_s", sim::Device::file, 0x02, "Disk not ready"},
+       kDeviceFault},
+      {"disk_not_ready_during_s", sim::Device::file, 0x02, kDiskNotReady},
   };
   for (const FailingAtTheCopy& c : failing_at_the_copy) {
     add(Row(c.name)
@@ -679,17 +679,17 @@ std::vector<Scenario> build_table() {
     const std::string on = std::string("_on_") + c.name;
     add(Row("write_behind_reaches_the_disk" + on)
             .setup(write_behind(c.major, c.minor, sound_disk))
-            .streams(report_stream)
+            .streams(first_run_stream)
             .in_writes(count(first_run)));
     add(Row("write_protected_disk_met_at_the_end" + on)
             .setup(write_behind(c.major, c.minor, write_protected))
             .streams("")
-            .reports_on_screen("Permission denied")
+            .reports_on_screen(kPermissionDenied)
             .exits(2));
     add(Row("disk_failing_once_at_the_end_keeps_the_report" + on)
             .setup(write_behind(c.major, c.minor, not_ready_once))
-            .streams("\r\nDisk not ready" + kAtLocation + "\r\n")
-            .reports_on_screen("Disk not ready")
+            .streams(report_stream(kDiskNotReady))
+            .reports_on_screen(kDiskNotReady)
             .exits(2));
   }
   // The report that ended the run, which only DOS held, is lost with the
@@ -701,7 +701,7 @@ std::vector<Scenario> build_table() {
             m.chip.registers[kDayOfMonth] = 0x1A;
           })
           .streams("")
-          .reports_on_screen("Permission denied")
+          .reports_on_screen(kPermissionDenied)
           .exits(2));
   // A report that went to the console already, the disk being full, is the
   // run's only one.
@@ -713,7 +713,7 @@ std::vector<Scenario> build_table() {
             m.chip.registers[kDayOfMonth] = 0x1A;
           })
           .streams("")
-          .reports_on_screen("Illegal function call")
+          .reports_on_screen(kIllegalFunctionCall)
           .exits(2));
 
   // ---- Start-up ----
@@ -722,7 +722,7 @@ std::vector<Scenario> build_table() {
             m.dos.major = 2;
             m.dos.minor = 0;
           })
-          .shows({"", "Requires DOS 2.10 or later"})
+          .shows({"", kRequiresDos210})
           .exits(3));
   add(Row("dos_1_ends_without_a_word")
           .setup([](sim::Machine& m) {

@@ -9,6 +9,8 @@
 #include "platform/sim/sim_binding.h"
 #include "runtime/program.h"
 #include "sim/machine.h"
+#include "support/screen_text.h"
+#include "support/wording.h"
 
 namespace testing_support {
 
@@ -31,9 +33,14 @@ inline Ending run_program(void (*driver)(), void (*setup)(sim::Machine&) = nullp
           std::string(machine.dos.output_bytes.begin(), machine.dos.output_bytes.end())};
 }
 
+// The output holds the run-time error report for `message`, at any location.
+inline bool holds_report(const std::string& output, const std::string& message) {
+  return mask_locations(output).find(report_stream(message)) != std::string::npos;
+}
+
 // The location in a run-time error report: "SSSS:OOOO", or "" without one.
 inline std::string reported_address(const std::string& output) {
-  const std::string marker = " at address ";
+  const std::string marker = kBeforeTheLocation;
   const std::size_t at = output.find(marker);
   return at == std::string::npos ? "" : output.substr(at + marker.size(), 9);
 }

@@ -1,6 +1,9 @@
 #include "support/screen_text.h"
 
+#include <algorithm>
+
 #include "sim/screen.h"
+#include "support/wording.h"
 
 namespace testing_support {
 
@@ -10,15 +13,19 @@ std::string trim_right(std::string text) {
 }
 
 std::string mask_locations(std::string text) {
-  const std::string marker = "at address ";
-  auto is_digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  const std::string marker = kBeforeTheLocation;
+  const std::string masked = kMaskedLocation;
+  // A '#' of the mask stands for an upper-case hex digit.
+  auto fits = [](char c, char mask) {
+    return mask == '#' ? (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') : c == mask;
+  };
   for (std::size_t at = text.find(marker); at != std::string::npos;
        at = text.find(marker, at + 1)) {
     const std::size_t start = at + marker.size();
-    if (start + 9 > text.size() || text[start + 4] != ':') continue;
+    const std::size_t length = std::min(masked.size(), text.size() - start);
     bool location = true;
-    for (std::size_t i = 0; i < 9; ++i) location &= i == 4 || is_digit(text[start + i]);
-    if (location) text.replace(start, 9, "####:####");
+    for (std::size_t i = 0; i < length; ++i) location &= fits(text[start + i], masked[i]);
+    if (location) text.replace(start, length, masked, 0, length);
   }
   return text;
 }

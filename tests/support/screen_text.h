@@ -14,8 +14,9 @@ namespace testing_support {
 // The text without its trailing blanks.
 std::string trim_right(std::string text);
 
-// Every location "SSSS:OOOO" (upper-case hex digits) after "at address "
-// becomes "####:####".
+// Every location "SSSS:OOOO" (upper-case hex digits) of a run-time error
+// report becomes kMaskedLocation (support/wording.h); one that the text's end
+// cuts short, as a disk that fills inside the report does, as far as it goes.
 std::string mask_locations(std::string text);
 
 // A 0-based row of the active page, trailing blanks dropped.

@@ -2,21 +2,24 @@
 
 #include "clock_text_rules.h"
 #include "src/mc146818/registers.h"
-#include "support/banner.h"
+#include "support/wording.h"
 
 namespace model {
 namespace {
 
-const std::string kRule = testing_support::rule_line();
+using namespace mc146818;
+using namespace testing_support;
+
+const std::string kRule = rule_line();
 
 std::string hex2(std::uint8_t value) {
   static const char kDigits[] = "0123456789ABCDEF";
   return {kDigits[value >> 4], kDigits[value & 0xF]};
 }
 
-// The console number form of a non-negative integer.
-std::string number(int value) {
-  return " " + std::to_string(value) + " ";
+// The chip's time as the report shows it: "HH:MM:SS" of the registers' digits.
+std::string chip_time(const std::array<std::uint8_t, 10>& chip) {
+  return hex2(chip[kHours]) + ":" + hex2(chip[kMinutes]) + ":" + hex2(chip[kSeconds]);
 }
 
 std::uint8_t bcd(int value) {
@@ -35,24 +38,22 @@ void end_with(Run& run, int exit_code) {
   run.expected.time_after = run.clocks.dos_time;
 }
 
-// A register beyond `largest` ends the run on the line begun with `start`.
-bool register_refused(Run& run, const std::string& start, const char* message, int reg,
-                      std::uint8_t largest) {
-  const std::uint8_t value = run.clocks.chip[reg];
-  if (value <= largest) return false;
-  run.expected.lines.push_back(start + message + number(reg) + ": " + hex2(value) + ") !!");
+// The utility's own refusal ends the run on the line begun with `start`.
+void refused_by_the_utility(Run& run, const std::string& start, const std::string& refusal) {
+  run.expected.lines.push_back(start + refusal);
   run.expected.lines.push_back(kRule);
   end_with(run, 1);
-  return true;
 }
 
 // One report pass; false when it ended the run. Leaves the DOS date text
 // that a copy into DOS would use in `date_for_dos`.
 bool report(Run& run, std::string* date_for_dos) {
   const auto& chip = run.clocks.chip;
-  const std::string date_start = "  [DATE] RTC: ";
-  for (int reg : {9, 8, 7}) {
-    if (register_refused(run, date_start, "Wrong RTC Date(", reg, 0x99)) return false;
+  for (std::uint8_t reg : {kYear, kMonth, kDayOfMonth}) {
+    if (chip[reg] > 0x99) {
+      refused_by_the_utility(run, kDateLineStart, wrong_date_register(reg, chip[reg]));
+      return false;
+    }
   }
   std::string year = "2023";
   const std::size_t length = run.argument.size();
@@ -60,21 +61,20 @@ bool report(Run& run, std::string* date_for_dos) {
     year = run.argument.substr(2);
     run.argument.resize(1);
   } else if (length > 1) {
-    run.expected.lines.push_back(date_start + "Wrong expression(" +
-                                 number(static_cast<int>(length)) + ") !!");
-    run.expected.lines.push_back(kRule);
-    end_with(run, 1);
+    refused_by_the_utility(run, kDateLineStart, wrong_expression(static_cast<int>(length)));
     return false;
   }
-  *date_for_dos = hex2(chip[8]) + "-" + hex2(chip[7]) + "-" + year;
-  run.expected.lines.push_back(date_start + hex2(chip[8]) + "-" + hex2(chip[7]) + "-19" +
-                               hex2(chip[9]) + "   DOS: " + date_text(run.clocks.dos_date));
-  const std::string time_start = "  [TIME] RTC: ";
-  for (int reg : {4, 2, 0}) {
-    if (register_refused(run, time_start, "Wrong RTC Time(", reg, 0x60)) return false;
+  const std::string month_and_day = hex2(chip[kMonth]) + "-" + hex2(chip[kDayOfMonth]) + "-";
+  *date_for_dos = month_and_day + year;
+  run.expected.lines.push_back(
+      date_line(month_and_day + "19" + hex2(chip[kYear]), date_text(run.clocks.dos_date)));
+  for (std::uint8_t reg : {kHours, kMinutes, kSeconds}) {
+    if (chip[reg] > 0x60) {
+      refused_by_the_utility(run, kTimeLineStart, wrong_time_register(reg, chip[reg]));
+      return false;
+    }
   }
-  run.expected.lines.push_back(time_start + hex2(chip[4]) + ":" + hex2(chip[2]) + ":" +
-                               hex2(chip[0]) + "     DOS: " + time_text(run.clocks.dos_time));
+  run.expected.lines.push_back(time_line(chip_time(chip), time_text(run.clocks.dos_time)));
   run.expected.lines.push_back(kRule);
   return true;
 }
@@ -82,10 +82,10 @@ bool report(Run& run, std::string* date_for_dos) {
 void refused(Run& run, const std::string& open_line, bool console_in_and_out) {
   run.expected.error_report = true;
   run.expected.open_line = open_line;
-  run.expected.report_lines = {"Illegal function call in module KELDOR   at address ####:####"};
+  run.expected.report_lines = {report_line(messages::kIllegalFunctionCall)};
   if (console_in_and_out) {
     run.expected.report_lines.push_back("");
-    run.expected.report_lines.push_back("Hit any key to return to system");
+    run.expected.report_lines.push_back(kClosingPrompt);
   }
   run.expected.prompt = console_in_and_out;
   end_with(run, 2);
@@ -93,8 +93,7 @@ void refused(Run& run, const std::string& open_line, bool console_in_and_out) {
 
 // The copy into DOS; false when DOS or the reading refused a text.
 bool copy_into_dos(Run& run, const std::string& date_for_dos, bool console_in_and_out) {
-  const auto& chip = run.clocks.chip;
-  std::string progress = "  Set Date & Time to DOS";
+  std::string progress = kCopyingIntoDos;
   const auto date = date_dos_takes(date_for_dos);
   if (!date) {
     refused(run, progress, console_in_and_out);
@@ -102,13 +101,13 @@ bool copy_into_dos(Run& run, const std::string& date_for_dos, bool console_in_an
   }
   run.clocks.dos_date = *date;
   progress += ".";
-  const auto time = time_dos_takes(hex2(chip[4]) + ":" + hex2(chip[2]) + ":" + hex2(chip[0]));
+  const auto time = time_dos_takes(chip_time(run.clocks.chip));
   if (!time) {
     refused(run, progress, console_in_and_out);
     return false;
   }
   run.clocks.dos_time = *time;
-  run.expected.lines.push_back(progress + "..Done!");
+  run.expected.lines.push_back(kCopyingIntoDos + std::string(kCopyDone));
   return true;
 }
 
@@ -121,20 +120,20 @@ void copy_into_chip(Run& run) {
   auto digits = [](const std::string& text, std::size_t at) {
     return bcd(std::stoi(text.substr(at, 2)));
   };
-  const std::pair<int, std::uint8_t> writes[] = {{9, 0x90},
-                                                 {8, digits(date, 0)},
-                                                 {7, digits(date, 3)},
-                                                 {4, digits(time, 0)},
-                                                 {2, digits(time, 3)},
-                                                 {0, digits(time, 6)}};
+  const std::pair<std::uint8_t, std::uint8_t> writes[] = {{kYear, 0x90},
+                                                          {kMonth, digits(date, 0)},
+                                                          {kDayOfMonth, digits(date, 3)},
+                                                          {kHours, digits(time, 0)},
+                                                          {kMinutes, digits(time, 3)},
+                                                          {kSeconds, digits(time, 6)}};
   auto& log = run.expected.chip_writes;
-  log.push_back({mc146818::kStatusB, static_cast<std::uint8_t>(c.status_b | mc146818::kSet)});
+  log.push_back({kStatusB, static_cast<std::uint8_t>(c.status_b | kSet)});
   for (const auto& [reg, value] : writes) {
-    log.push_back({static_cast<std::uint8_t>(reg), value});
+    log.push_back({reg, value});
     c.chip[reg] = value;
   }
-  log.push_back({mc146818::kStatusB, static_cast<std::uint8_t>(c.status_b & ~mc146818::kSet)});
-  run.expected.lines.push_back("  Set Date & Time to RTC...Done!");
+  log.push_back({kStatusB, static_cast<std::uint8_t>(c.status_b & ~kSet)});
+  run.expected.lines.push_back(kCopyingIntoChip + std::string(kCopyDone));
 }
 
 }  // namespace
@@ -144,7 +143,7 @@ Clocks clocks_of(const sim::Machine& machine) {
   for (std::size_t reg = 0; reg < clocks.chip.size(); ++reg) {
     clocks.chip[reg] = machine.chip.registers[reg];
   }
-  clocks.status_b = machine.chip.registers[mc146818::kStatusB];
+  clocks.status_b = machine.chip.registers[kStatusB];
   clocks.dos_date = machine.dos.date;
   clocks.dos_time = machine.dos.time;
   return clocks;
@@ -165,7 +164,7 @@ std::string argument_of_tail(const std::vector<std::uint8_t>& area) {
 ExpectedRun expected_run(const std::string& argument, const Clocks& start,
                          bool console_in_and_out) {
   Run run{{}, start, argument};
-  run.expected.lines = testing_support::banner_lines();
+  run.expected.lines = banner_lines();
   for (;;) {
     std::string date_for_dos;
     if (!report(run, &date_for_dos)) return run.expected;

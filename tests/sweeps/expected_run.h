@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "src/mc146818/registers.h"
 #include "support/pause.h"
 
 namespace model {
 
 struct Clocks {
-  std::array<std::uint8_t, 10> chip{};  // registers 0 to 9; the report reads 9, 8, 7, 4, 2, 0
-  std::uint8_t status_b = 0x02;         // register 0Bh, whose SET bit the copy into the chip uses
+  std::array<std::uint8_t, 10> chip{};  // registers 0 to 9: the date and time registers among them
+  // Status B, whose SET bit the copy into the chip uses.
+  std::uint8_t status_b = mc146818::kTwentyFourHour;
   sim::Date dos_date;
   sim::Time dos_time;
 };

@@ -12,6 +12,7 @@
 
 #include "expected_run.h"
 #include "sim/screen.h"
+#include "src/mc146818/registers.h"
 #include "support/engines.h"
 #include "support/screen_text.h"
 
@@ -44,7 +45,8 @@ void PrintTo(const Sweep& sweep, std::ostream* out) {
 
 std::vector<Sweep> sweeps() {
   std::vector<Sweep> all;
-  for (std::uint8_t reg : {0, 2, 4, 7, 8, 9}) {
+  using namespace mc146818;
+  for (std::uint8_t reg : {kSeconds, kMinutes, kHours, kDayOfMonth, kMonth, kYear}) {
     for (const char* argument : {"", "R", "R 2024", "S"}) all.push_back({reg, argument});
   }
   return all;

@@ -1,7 +1,7 @@
 // When the program reads the chip: each pass takes one reading at its start,
-// the seconds, then registers 9, 8, 7, 4, 2 and the seconds again, with only
-// the update checks (reads of register 0Ah) between them, and takes it again
-// while the two seconds differ, at most four times.
+// the seconds, then the year, month, day, hours, minutes and the seconds
+// again, with only the update checks (reads of status A) between them, and
+// takes it again while the two seconds differ, at most four times.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,8 @@ std::vector<int> registers_read(const sim::Machine& machine) {
   return read;
 }
 
-const std::vector<int> kOneReading = {0, 9, 8, 7, 4, 2, 0};
+const std::vector<int> kOneReading = {kSeconds, kYear,    kMonth,  kDayOfMonth,
+                                      kHours,   kMinutes, kSeconds};
 
 std::vector<int> readings(int count) {
   std::vector<int> all;
@@ -38,7 +39,7 @@ std::vector<int> readings(int count) {
 struct ReadingCase {
   const char* name;
   const char* argument;
-  std::uint8_t year;  // register 9
+  std::uint8_t year;  // the year register
   std::vector<sim::UpdateAfterRead> updates;
   std::vector<int> expected;
 };
@@ -48,7 +49,7 @@ TEST(ClockReading, EachPassReadsTheChipOnceAtItsStart) {
   for (int read = 1; read <= 10; ++read) every_minutes_read.push_back({kMinutes, read});
   const ReadingCase cases[] = {
       {"a report", "", 0x90, {}, readings(1)},
-      {"a report that stops at register 9", "", 0x9A, {}, readings(1)},
+      {"a report that stops at the year", "", 0x9A, {}, readings(1)},
       {"a copy, then its second pass", "R", 0x90, {}, readings(2)},
       {"an update inside the reading", "", 0x90, {{kMinutes, 1}}, readings(2)},
       {"an update after the reading", "", 0x90, {{kSeconds, 2}}, readings(1)},

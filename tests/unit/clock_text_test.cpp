@@ -303,44 +303,35 @@ TEST_F(ClockTextOnMachine, SetTimeTextSetsTheTimeReadWithHundredthsZero) {
   }
 }
 
-TEST_F(ClockTextOnMachine, DateThatDosRefusesEndsTheProgramWithTheClockUnchanged) {
-  for (const char* text : {"02-29-2023", "13-01-2023"}) {
-    SCOPED_TRACE(text);
+// A text that the reading refuses is never handed to DOS; one that DOS
+// refuses is asked for once. Either ends the program as a run-time error
+// does, the DOS clock as it was.
+struct Refusal {
+  const char* text;
+  void (*set)(const TextView&);
+  const char* request;  // the DOS request that sets the clock
+  long asked;           // how often DOS is asked to
+};
+
+TEST_F(ClockTextOnMachine, ARefusedTextEndsTheProgramWithTheClockUnchanged) {
+  const Refusal refusals[] = {
+      {"02-29-2023", runtime::set_date_text, "21/2B", 1},
+      {"13-01-2023", runtime::set_date_text, "21/2B", 1},
+      {"24:00:00", runtime::set_time_text, "21/2D", 1},
+      {"1A-05-2023", runtime::set_date_text, "21/2B", 0},
+      {"04-14-202", runtime::set_date_text, "21/2B", 0},
+      {"", runtime::set_date_text, "21/2B", 0},
+      {"12:3A:00", runtime::set_time_text, "21/2D", 0},
+      {"12:30 ", runtime::set_time_text, "21/2D", 0},
+      {"", runtime::set_time_text, "21/2D", 0},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(std::string(refusal.request) + " '" + refusal.text + "'");
     switch_on();
-    EXPECT_THROW(runtime::set_date_text(view_of(text)), platform::ProgramEnded);
-    EXPECT_EQ(requests_of("21/2B"), 1);
+    EXPECT_THROW(refusal.set(view_of(refusal.text)), platform::ProgramEnded);
+    EXPECT_EQ(requests_of(refusal.request), refusal.asked);
     EXPECT_EQ(machine.dos.exit_code, 2);
     EXPECT_EQ(machine.dos.date, (sim::Date{2023, 4, 14}));
-    EXPECT_EQ(machine.dos.time, (sim::Time{9, 5, 3, 47}));
-  }
-}
-
-TEST_F(ClockTextOnMachine, TimeThatDosRefusesEndsTheProgramWithTheClockUnchanged) {
-  EXPECT_THROW(runtime::set_time_text(view_of("24:00:00")), platform::ProgramEnded);
-  EXPECT_EQ(requests_of("21/2D"), 1);
-  EXPECT_EQ(machine.dos.exit_code, 2);
-  EXPECT_EQ(machine.dos.date, (sim::Date{2023, 4, 14}));
-  EXPECT_EQ(machine.dos.time, (sim::Time{9, 5, 3, 47}));
-}
-
-TEST_F(ClockTextOnMachine, DateTheReadingRefusesIsNeverHandedToDos) {
-  for (const char* text : {"1A-05-2023", "04-14-202", ""}) {
-    SCOPED_TRACE(text);
-    switch_on();
-    EXPECT_THROW(runtime::set_date_text(view_of(text)), platform::ProgramEnded);
-    EXPECT_EQ(requests_of("21/2B"), 0);
-    EXPECT_EQ(machine.dos.exit_code, 2);
-    EXPECT_EQ(machine.dos.date, (sim::Date{2023, 4, 14}));
-  }
-}
-
-TEST_F(ClockTextOnMachine, TimeTheReadingRefusesIsNeverHandedToDos) {
-  for (const char* text : {"12:3A:00", "12:30 ", ""}) {
-    SCOPED_TRACE(text);
-    switch_on();
-    EXPECT_THROW(runtime::set_time_text(view_of(text)), platform::ProgramEnded);
-    EXPECT_EQ(requests_of("21/2D"), 0);
-    EXPECT_EQ(machine.dos.exit_code, 2);
     EXPECT_EQ(machine.dos.time, (sim::Time{9, 5, 3, 47}));
   }
 }

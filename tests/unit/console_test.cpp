@@ -10,15 +10,18 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_binding.h"
 #include "runtime/closing.h"
+#include "runtime/console_state.h"
 #include "sim/machine.h"
 #include "sim/screen.h"
 #include "support/program_ending.h"
 #include "support/screen_text.h"
 #include "support/text_views.h"
+#include "support/wording.h"
 
 namespace {
 
 using testing_support::view_of;
+using testing_support::wrong_expression;
 
 std::string repeated(char c, int count) {
   return std::string(static_cast<std::size_t>(count), c);
@@ -199,9 +202,9 @@ std::vector<FitCase> fit_cases() {
       {"ARealNumberIsOneItem", {text(x79), single(0.5f)}, {x79, " .5"}, {1, 4}, x79 + "\r\n .5 "},
       {"ItemsFollowWithNothingBetween",
        {text("Wrong expression("), integer(3), line(") !!")},
-       {"Wrong expression( 3 ) !!", ""},
+       {wrong_expression(3), ""},
        {1, 0},
-       "Wrong expression( 3 ) !!\r\n"},
+       wrong_expression(3) + "\r\n"},
   };
 }
 
@@ -215,8 +218,7 @@ TEST_P(FitRule, OnTheScreen) {
   EXPECT_TRUE(m.dos.output_bytes.empty());
 }
 
-// The bytes that the stream route gathers for one write request at most.
-constexpr std::size_t kGatheredSize = 82;
+using runtime::kGatheredSize;
 
 // The write requests that a stream takes: one for each line, its CR LF
 // included, and one for what stands after the last line end; a part longer
@@ -278,7 +280,7 @@ TEST_F(Console, TheStreamWritesALineAndItsLineEndInOneWrite) {
   EXPECT_EQ(written(), "");
   runtime::put_line(view_of(") !!"));
   EXPECT_EQ(m.dos.output_writes, 1);
-  EXPECT_EQ(written(), "Wrong expression( 3 ) !!\r\n");
+  EXPECT_EQ(written(), wrong_expression(3) + "\r\n");
   runtime::console_flush();
   EXPECT_EQ(m.dos.output_writes, 1) << "nothing was left to write";
 }
@@ -310,9 +312,9 @@ TEST_F(Console, TheStreamWritesALongLineInPartsOfTheGathering) {
 // console output, after what the line so far holds.
 TEST_F(Console, DirectOutputComesAfterTheGatheredLine) {
   start_redirected();
-  runtime::put_text(view_of("  Set Date & Time to DOS"));
+  runtime::put_text(view_of(testing_support::kCopyingIntoDos));
   runtime::write_direct("\r\nreport");
-  EXPECT_EQ(written(), "  Set Date & Time to DOS\r\nreport");
+  EXPECT_EQ(written(), testing_support::kCopyingIntoDos + std::string("\r\nreport"));
   const auto direct = std::find(m.dos.requests.begin(), m.dos.requests.end(), "21/06");
   EXPECT_EQ(std::count(m.dos.requests.begin(), direct, "21/40"), 1);
   EXPECT_EQ(m.dos.output_writes, 1 + 8) << "the line's request, then a request for each byte";
@@ -372,7 +374,9 @@ TEST(ConsoleReport, ACriticalErrorOnALineNamesTheCallThatEndedIt) {
     const testing_support::Ending run =
         testing_support::run_program(two_items_on_a_line, failing_printer);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.output.rfind("\r\nDevice fault in module", 0), 0u) << run.output;
+    const std::string report =
+        testing_support::report_stream(testing_support::messages::kDeviceFault);
+    EXPECT_EQ(testing_support::mask_locations(run.output).rfind(report, 0), 0u) << run.output;
     reported[call] = testing_support::reported_address(run.output);
     EXPECT_EQ(reported[call].size(), 9u);
   }
@@ -380,25 +384,44 @@ TEST(ConsoleReport, ACriticalErrorOnALineNamesTheCallThatEndedIt) {
 }
 
 // A full disk cuts a line where its room ends; the next lines are still
-// asked for, and the console says that output was lost.
-TEST_F(Console, TheStreamIgnoresAShortWrite) {
-  m.dos.output_capacity = 5;
-  start_redirected();
-  runtime::put_line(view_of("abcdefgh"));
-  EXPECT_TRUE(runtime::console_output_cut()) << "10 bytes asked, room for 5";
-  runtime::put_line(view_of("ij"));
-  EXPECT_EQ(stream(), "abcde");
-  EXPECT_EQ(m.dos.output_writes, 2);
-  EXPECT_TRUE(runtime::console_output_cut());
+// asked for, and the console says that output was lost. A line that fits
+// cuts nothing.
+struct RoomCase {
+  const char* name;
+  std::size_t room;  // the bytes the disk takes
+  std::vector<std::string> lines;
+  std::vector<bool> cut_after;  // after each line
+  std::string stream;
+  long writes;
+};
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const RoomCase& given, std::ostream* out) {
+  *out << given.name;
 }
 
-TEST_F(Console, AWriteThatFitsCutsNothing) {
-  m.dos.output_capacity = 10;
+const RoomCase kRoomCases[] = {
+    {"TheStreamIgnoresAShortWrite", 5, {"abcdefgh", "ij"}, {true, true}, "abcde", 2},
+    {"AWriteThatFitsCutsNothing", 10, {"abcdefgh"}, {false}, "abcdefgh\r\n", 1},
+};
+
+class DiskRoom : public Console, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(DiskRoom, CutsTheStreamWhereItEnds) {
+  const RoomCase& c = GetParam();
+  m.dos.output_capacity = c.room;
   start_redirected();
-  runtime::put_line(view_of("abcdefgh"));
-  EXPECT_EQ(stream(), "abcdefgh\r\n");
-  EXPECT_FALSE(runtime::console_output_cut());
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    runtime::put_line(view_of(c.lines[i]));
+    EXPECT_EQ(runtime::console_output_cut(), c.cut_after[i]) << "after " << c.lines[i];
+  }
+  EXPECT_EQ(stream(), c.stream);
+  EXPECT_EQ(m.dos.output_writes, c.writes);
+  EXPECT_EQ(runtime::console_output_cut(), c.cut_after.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, DiskRoom, ::testing::ValuesIn(kRoomCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The route ----
 
@@ -696,26 +719,53 @@ TEST_F(Console, TheBiosCursorFollowsEachOperationWithOneRequest) {
   EXPECT_EQ(row(8), repeated('y', 10) + " 1.234568E+07 z");
 }
 
-TEST_F(Console, TheConsoleFollowsTextWrittenThroughDos) {
-  start(3, 25, 3, 0);
-  runtime::put_text(view_of("  Set Date & Time to DOS"));
-  for (char c : std::string("\r\nIllegal function call\r\n")) platform::direct_console_output(c);
+// Text that DOS's teletype writes, as a run-time error report is, moves the
+// display's cursor: the console follows it there, onto the last row too,
+// and its end leaves the cursor there, shown.
+struct DosTextCase {
+  const char* name;
+  int start_row;
+  std::string item;      // through the console first
+  std::string dos_text;  // then through DOS direct output
+  int row;               // the row that shows the last line of `dos_text`
+  std::string shown;
+  Position cursor;
+};
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const DosTextCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
+using testing_support::messages::kIllegalFunctionCall;
+
+const DosTextCase kDosTextCases[] = {
+    {"TextWrittenThroughDos",
+     3,
+     testing_support::kCopyingIntoDos,
+     "\r\n" + std::string(kIllegalFunctionCall) + "\r\n",
+     4,
+     kIllegalFunctionCall,
+     {5, 0}},
+    {"DosOntoTheLastRow", 23, "abc", "\r\nreport", 24, "report", {24, 6}},
+};
+
+class DosText : public Console, public ::testing::WithParamInterface<DosTextCase> {};
+
+TEST_P(DosText, TheConsoleFollows) {
+  const DosTextCase& c = GetParam();
+  start(3, 25, c.start_row, 0);
+  runtime::put_text(view_of(c.item));
+  for (char byte : c.dos_text) platform::direct_console_output(byte);
   runtime::console_follow_display();
   runtime::console_end();
-  EXPECT_EQ(row(4), "Illegal function call");
-  EXPECT_EQ(bios_cursor(), (Position{5, 0}));
+  EXPECT_EQ(row(c.row), c.shown);
+  EXPECT_EQ(bios_cursor(), c.cursor);
   EXPECT_TRUE(sim::cursor_visible(m));
 }
 
-TEST_F(Console, TheConsoleFollowsDosOntoTheLastRow) {
-  start(3, 25, 23, 0);
-  runtime::put_text(view_of("abc"));
-  for (char c : std::string("\r\nreport")) platform::direct_console_output(c);
-  runtime::console_follow_display();
-  runtime::console_end();
-  EXPECT_EQ(row(24), "report");
-  EXPECT_EQ(bios_cursor(), (Position{24, 6}));
-}
+INSTANTIATE_TEST_SUITE_P(Console, DosText, ::testing::ValuesIn(kDosTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Control codes ----
 

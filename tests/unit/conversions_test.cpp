@@ -255,6 +255,7 @@ TEST(RoundToInt16, RoundsAStrideOfAllSinglesAsTheHostDoes) {
 // ---- Overflows: the program ends with a report ----
 
 using testing_support::Ending;
+using testing_support::holds_report;
 using testing_support::reported_address;
 using testing_support::run_program;
 
@@ -285,7 +286,7 @@ TEST(ConversionOverflow, EndsWithTheOverflowReport) {
   for (const OverflowCase& c : kOverflows) {
     const Ending run = run_program(c.driver);
     EXPECT_EQ(run.exit_code, runtime::kExitRuntimeError) << c.name;
-    EXPECT_NE(run.output.find("\r\nOverflow in module KELDOR   at address "), std::string::npos)
+    EXPECT_TRUE(holds_report(run.output, testing_support::messages::kOverflow))
         << c.name << ": " << run.output;
   }
 }

@@ -14,6 +14,7 @@
 #include "pcsim/engine.h"
 #include "sim/machine.h"
 #include "sim/screen.h"
+#include "src/mc146818/registers.h"
 
 namespace {
 
@@ -303,12 +304,13 @@ TEST_F(EmulatedEngineTest, PortAccessesReachTheMachineByteByByte) {
 
   EXPECT_EQ(byte(0x200), 0x26);
   EXPECT_EQ(byte(0x201), 0xFF);
+  using namespace mc146818;
   const std::vector<sim::PortAccess> expected = {
-      {true, 0xE0, 0x0A}, {false, 0xE1, 0x26}, {false, 0x60, 0xFF},
-      {true, 0xE0, 0x09}, {true, 0xE1, 0x34},
+      {true, kIndexPort, kStatusA}, {false, kDataPort, 0x26}, {false, 0x60, 0xFF},
+      {true, kIndexPort, kYear},    {true, kDataPort, 0x34},
   };
   EXPECT_EQ(machine.port_log, expected);
-  EXPECT_EQ(machine.chip.registers[0x09], 0x34);
+  EXPECT_EQ(machine.chip.registers[kYear], 0x34);
 }
 
 // ---- The program's own handlers ----

@@ -14,6 +14,7 @@
 #include "sim/machine.h"
 #include "src/mc146818/registers.h"
 #include "support/screen_text.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ TEST(EmulatedMemory, TheEndFollowsTheMemoryGiven) {
     const Outcome outcome = run_with_memory_top(built_com(), top);
     if (ends.empty() || ends.back() != outcome.exit_code) ends.push_back(outcome.exit_code);
     if (outcome.exit_code == 255) {
-      EXPECT_EQ(outcome.screen[1], "run-time error R6000") << top;
+      EXPECT_EQ(outcome.screen[1], testing_support::kStackOverflowCode) << top;
     }
     if (outcome.exit_code == 3) {
-      EXPECT_EQ(outcome.screen[1], "Out of memory") << top;
+      EXPECT_EQ(outcome.screen[1], testing_support::kOutOfMemory) << top;
     }
     if (outcome.exit_code == 0) break;
   }

@@ -12,10 +12,12 @@
 #include "support/engines.h"
 #include "support/program_ending.h"
 #include "support/screen_text.h"
+#include "support/wording.h"
 
 namespace {
 
-constexpr const char* kModule = " in module KELDOR   at address ";
+namespace messages = testing_support::messages;
+using testing_support::kBeforeTheLocation;
 
 std::uint8_t raised_number = 0;
 
@@ -30,27 +32,27 @@ TEST(ErrorReport, EachNumberPrintsItsMessage) {
     std::uint8_t number;
     const char* message;
   } cases[] = {
-      {5, "Illegal function call"},
-      {6, "Overflow"},
-      {11, "Division by zero"},
-      {14, "Out of string space"},
-      {16, "String formula too complex"},
-      {24, "Device timeout"},
-      {25, "Device fault"},
-      {27, "Out of paper"},
-      {57, "Device I/O error"},
-      {68, "Device unavailable"},
-      {70, "Permission denied"},
-      {71, "Disk not ready"},
-      {72, "Disk-media error"},
-      {1, "Unprintable error"},
-      {26, "Unprintable error"},
-      {255, "Unprintable error"},
+      {5, messages::kIllegalFunctionCall},
+      {6, messages::kOverflow},
+      {11, messages::kDivisionByZero},
+      {14, messages::kOutOfStringSpace},
+      {16, messages::kStringFormulaTooComplex},
+      {24, messages::kDeviceTimeout},
+      {25, messages::kDeviceFault},
+      {27, messages::kOutOfPaper},
+      {57, messages::kDeviceIoError},
+      {68, messages::kDeviceUnavailable},
+      {70, messages::kPermissionDenied},
+      {71, messages::kDiskNotReady},
+      {72, messages::kDiskMediaError},
+      {1, messages::kUnprintableError},
+      {26, messages::kUnprintableError},
+      {255, messages::kUnprintableError},
   };
   for (const auto& c : cases) {
     raised_number = c.number;
     const testing_support::Ending ending = testing_support::run_program(raise_the_number);
-    EXPECT_EQ(ending.output, "\r\n" + std::string(c.message) + kModule + "1000:1234\r\n")
+    EXPECT_EQ(ending.output, "\r\n" + std::string(c.message) + kBeforeTheLocation + "1000:1234\r\n")
         << +c.number;
   }
 }
@@ -69,7 +71,8 @@ std::string reported_line(const testing_support::Engine& engine, sim::Device out
   machine.dos.output_fault.code = code;
   engine.run(machine);
   for (const std::string& line : testing_support::screen_lines(machine))
-    if (line.find(kModule) != std::string::npos) return line.substr(0, line.find(kModule));
+    if (line.find(kBeforeTheLocation) != std::string::npos)
+      return line.substr(0, line.find(kBeforeTheLocation));
   return "(no report on the screen)";
 }
 
@@ -81,20 +84,20 @@ TEST(ErrorReport, EachCriticalErrorCodePrintsItsMessage) {
     const char* on_disk;
     const char* on_device;
   } cases[] = {
-      {0x00, "Permission denied", "Permission denied"},
-      {0x01, "Device unavailable", "Device unavailable"},
-      {0x02, "Disk not ready", "Device timeout"},
-      {0x03, "Device I/O error", "Device I/O error"},
-      {0x04, "Disk-media error", "Disk-media error"},
-      {0x05, "Device I/O error", "Device I/O error"},
-      {0x06, "Disk-media error", "Disk-media error"},
-      {0x07, "Disk-media error", "Disk-media error"},
-      {0x08, "Disk-media error", "Disk-media error"},
-      {0x09, "Out of paper", "Out of paper"},
-      {0x0A, "Device fault", "Device fault"},
-      {0x0B, "Device fault", "Device fault"},
-      {0x0C, "Device I/O error", "Device I/O error"},
-      {0xFF, "Device I/O error", "Device I/O error"},
+      {0x00, messages::kPermissionDenied, messages::kPermissionDenied},
+      {0x01, messages::kDeviceUnavailable, messages::kDeviceUnavailable},
+      {0x02, messages::kDiskNotReady, messages::kDeviceTimeout},
+      {0x03, messages::kDeviceIoError, messages::kDeviceIoError},
+      {0x04, messages::kDiskMediaError, messages::kDiskMediaError},
+      {0x05, messages::kDeviceIoError, messages::kDeviceIoError},
+      {0x06, messages::kDiskMediaError, messages::kDiskMediaError},
+      {0x07, messages::kDiskMediaError, messages::kDiskMediaError},
+      {0x08, messages::kDiskMediaError, messages::kDiskMediaError},
+      {0x09, messages::kOutOfPaper, messages::kOutOfPaper},
+      {0x0A, messages::kDeviceFault, messages::kDeviceFault},
+      {0x0B, messages::kDeviceFault, messages::kDeviceFault},
+      {0x0C, messages::kDeviceIoError, messages::kDeviceIoError},
+      {0xFF, messages::kDeviceIoError, messages::kDeviceIoError},
   };
   for (const testing_support::Engine& engine : testing_support::kEngines) {
     for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include "support/built_map.h"
 #include "support/engines.h"
 #include "support/screen_text.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -113,10 +114,10 @@ TEST_P(BuiltProgramDivideFault, ReportNamesTheHelpersDivide) {
 
   ASSERT_TRUE(machine.dos.ended) << "the program never ended";
   EXPECT_EQ(machine.dos.exit_code, 2);
-  std::vector<std::string> expected = {"",
-                                       "Division by zero in module KELDOR   at address " +
-                                           hex(sim::kProgramSegment, 4) + ":" + hex(divide, 4),
-                                       "", "Hit any key to return to system"};
+  const std::string location = hex(sim::kProgramSegment, 4) + ":" + hex(divide, 4);
+  std::vector<std::string> expected = {
+      "", testing_support::report_line(testing_support::messages::kDivisionByZero, location), "",
+      testing_support::kClosingPrompt};
   expected.resize(sim::screen_rows(machine));
   EXPECT_EQ(screen_lines(machine), expected);
   EXPECT_EQ(machine.timer.reads, 6) << "the closing prompt's pause: a read, then five changes";

@@ -8,11 +8,14 @@
 
 #include "pcsim/command.h"
 #include "support/pcsim_command.h"
+#include "support/wording.h"
 
 namespace {
 
+using testing_support::kClosingPrompt;
 using testing_support::PcsimRun;
 using testing_support::run_pcsim;
+using testing_support::time_line;
 
 struct SwitchCase {
   const char* name;
@@ -38,12 +41,12 @@ const SwitchCase kSwitches[] = {
      kRefusedDate +
          std::vector<std::string>{"--dos-flavour", "freedos", "--keys-later", "\x03x", "--", "R"},
      2,
-     {"Hit any key to return to system^C", "exit code: 2", "break check: on"}},
+     {kClosingPrompt + std::string("^C"), "exit code: 2", "break check: on"}},
     {"ms_dos_reads_ctrl_c_at_the_prompt_as_the_key",
      kRefusedDate +
          std::vector<std::string>{"--dos-flavour", "ms", "--keys-later", "\x03", "--", "R"},
      2,
-     {"Hit any key to return to system\n", "exit code: 2"}},
+     {kClosingPrompt + std::string("\n"), "exit code: 2"}},
     {"write_protected_disk_met_before_the_end",
      {"--stdout", "file", "--write-behind", "--disk-fault", "write-protect"},
      2,
@@ -55,15 +58,15 @@ const SwitchCase kSwitches[] = {
     {"write_behind_on_a_sound_disk",
      {"--stdout", "file", "--write-behind", "--chip-time", "12:34:56"},
      0,
-     {"  [TIME] RTC: 12:34:56     DOS: 00:00:00", "exit code: 0"}},
+     {time_line("12:34:56", "00:00:00"), "exit code: 0"}},
     {"chip_update_after_the_minutes_read",
      {"--chip-time", "12:34:59", "--chip-update-after", "02"},
      0,
-     {"  [TIME] RTC: 12:35:00     DOS: 00:00:00\n"}},
+     {time_line("12:35:00", "00:00:00") + "\n"}},
     {"chip_update_after_the_second_seconds_read",
      {"--chip-time", "12:34:59", "--chip-update-after", "00,2"},
      0,
-     {"  [TIME] RTC: 12:34:59     DOS: 00:00:00\n"}},
+     {time_line("12:34:59", "00:00:00") + "\n"}},
 };
 
 class DosBehaviourSwitch : public testing::TestWithParam<SwitchCase> {};

@@ -17,8 +17,10 @@
 #include "pcsim/command.h"
 #include "pcsim/options.h"
 #include "sim/machine.h"
+#include "src/mc146818/registers.h"
 #include "support/built_map.h"
 #include "support/pcsim_command.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -235,7 +237,7 @@ struct RunCase {
   const char* name;
   std::vector<std::string> arguments;
   int code;
-  const char* out;  // a part of the report; empty: none must come
+  std::string out;  // a part of the report; empty: none must come
   const char* err;  // a part of pcsim's message; empty: none must come
 };
 
@@ -244,22 +246,29 @@ void PrintTo(const RunCase& run_case, std::ostream* out) {
 }
 
 const char* const kPressed = "key wait: after the type-ahead was emptied, pcsim pressed Enter";
-const char* const kPrompt = "Hit any key to return to system";
 const char* const kNoDirectory = "/nonexistent-directory/file";
 
 const RunCase kRuns[] = {
     // The program's own codes.
     {"report", {"--chip-date", "04-14", "--chip-time", "12:34:56"}, 0, "exit code: 0", ""},
     {"year_dos_refuses_waits_and_gets_a_key", {"--", "R", "1979"}, 2, kPressed, ""},
-    {"chip_date_dos_refuses", {"--chip-date", "02-30", "--", "R"}, 2, kPrompt, ""},
+    {"chip_date_dos_refuses",
+     {"--chip-date", "02-30", "--", "R"},
+     2,
+     testing_support::kClosingPrompt,
+     ""},
     {"key_from_keys_later",
      {"--keys-later", "x", "--", "R", "1979"},
      2,
      "key wait: after the type-ahead was emptied, --keys-later gave the key",
      ""},
-    {"year_register_not_bcd", {"--chip-reg", "09=9A"}, 1, "Wrong RTC Date( 9 : 9A)", ""},
+    {"year_register_not_bcd",
+     {"--chip-reg", "09=9A"},
+     1,
+     testing_support::wrong_date_register(mc146818::kYear, 0x9A),
+     ""},
     {"no_chip", {"--no-chip"}, 1, "chip registers: none, no chip at E0h/E1h", ""},
-    {"dos_2_09", {"--dos-version", "2.09"}, 3, "Requires DOS 2.10 or later", ""},
+    {"dos_2_09", {"--dos-version", "2.09"}, 3, testing_support::kRequiresDos210, ""},
     {"dos_2_1_is_2_10", {"--dos-version", "2.1"}, 0, "exit code: 0", ""},
     {"dos_1_gives_no_code", {"--dos-version", "1.0"}, 0, "exit code: none", ""},
     {"last_day_of_a_leap_february",
@@ -307,13 +316,13 @@ const RunCase kRuns[] = {
     {"option_with_value_after_the_dashes_warns",
      {"--", "R", "--chip-date=04-14"},
      1,
-     "Wrong expression(",
+     testing_support::wrong_expression(19),  // "R --chip-date=04-14"
      "'--chip-date=04-14' after -- goes to the program"},
     // pcsim's failures; a failed run shows the screen so far first.
     {"key_never_comes",
      {"--strict-keys", "--", "R", "1979"},
      pcsim::kRunFailed,
-     kPrompt,
+     testing_support::kClosingPrompt,
      "waits for a key that never comes"},
     {"step_limit", {"--steps", "1000"}, pcsim::kRunFailed, "instructions: 1001", "step limit"},
     {"com_file_missing",
@@ -399,7 +408,8 @@ TEST(Command, TooLittleMemoryForTheStackIsTheLowestLayersFault) {
   const PcsimRun outputs = run_pcsim({"--memory", top.str()});
 
   EXPECT_EQ(outputs.code, 255) << outputs.err;
-  EXPECT_NE(outputs.out.find("run-time error R6000"), std::string::npos) << outputs.out;
+  EXPECT_NE(outputs.out.find(testing_support::kStackOverflowCode), std::string::npos)
+      << outputs.out;
 }
 
 TEST(Command, WhatCannotBeWrittenOnStandardOutputIsPcsimsFailure) {
@@ -521,13 +531,13 @@ TEST(ChipOptions, RawRegistersComeAfterTheDateAndTime) {
   ASSERT_EQ(line.request, pcsim::Request::run) << line.text;
   const std::vector<pcsim::RegisterValue>& registers = line.options.chip.registers;
   ASSERT_EQ(registers.size(), 4u);
-  EXPECT_EQ(registers[0].reg, 0x08);
+  EXPECT_EQ(registers[0].reg, mc146818::kMonth);
   EXPECT_EQ(registers[0].value, 0x04);
-  EXPECT_EQ(registers[1].reg, 0x07);
+  EXPECT_EQ(registers[1].reg, mc146818::kDayOfMonth);
   EXPECT_EQ(registers[1].value, 0x14);
-  EXPECT_EQ(registers[2].reg, 0x08);
+  EXPECT_EQ(registers[2].reg, mc146818::kMonth);
   EXPECT_EQ(registers[2].value, 0x13);
-  EXPECT_EQ(registers[3].reg, 0x02);
+  EXPECT_EQ(registers[3].reg, mc146818::kMinutes);
   EXPECT_EQ(registers[3].value, 0x7F);
 }
 

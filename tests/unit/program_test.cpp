@@ -16,7 +16,9 @@
 #include "sim/screen.h"
 #include "src/mc146818/registers.h"
 #include "support/engines.h"
+#include "support/screen_text.h"
 #include "support/text_views.h"
+#include "support/wording.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST(StartUp, NoRoomForTextsIsOutOfMemory) {
   machine.dos.break_check = true;
   pcsim::run_native(machine);
   EXPECT_EQ(machine.dos.exit_code, 3);
-  EXPECT_EQ(sim::screen_row(machine, 1).substr(0, 14), "Out of memory ");
+  EXPECT_EQ(testing_support::screen_line(machine, 1), testing_support::kOutOfMemory);
   EXPECT_TRUE(machine.dos.break_check) << "the break check comes back on";
   EXPECT_EQ(std::count(machine.dos.requests.begin(), machine.dos.requests.end(), "21/3301"), 2)
       << "switched off, then restored";

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "sim/machine.h"
 #include "sim/screen.h"
+#include "src/mc146818/registers.h"
 
 namespace {
 
@@ -210,10 +211,13 @@ TEST(SimBinding, DrawTextWritesTheSelectedDisplayMemory) {
 TEST(SimBinding, IndexedPortsSelectThenTransfer) {
   Bound bound;
   sim::set_chip_time(bound.machine, 4, 14, 9, 5, 3);
-  EXPECT_EQ(platform::read_indexed_port(0xE0, 0xE1, 0x07), 0x14);
-  platform::write_indexed_port(0xE0, 0xE1, 0x09, 0x90);
-  const std::vector<sim::PortAccess> expected = {
-      {true, 0xE0, 0x07}, {false, 0xE1, 0x14}, {true, 0xE0, 0x09}, {true, 0xE1, 0x90}};
+  using namespace mc146818;
+  EXPECT_EQ(platform::read_indexed_port(kIndexPort, kDataPort, kDayOfMonth), 0x14);
+  platform::write_indexed_port(kIndexPort, kDataPort, kYear, 0x90);
+  const std::vector<sim::PortAccess> expected = {{true, kIndexPort, kDayOfMonth},
+                                                 {false, kDataPort, 0x14},
+                                                 {true, kIndexPort, kYear},
+                                                 {true, kDataPort, 0x90}};
   EXPECT_EQ(bound.machine.port_log, expected);
 }
 

@@ -7,6 +7,7 @@
 
 #include "sim/machine.h"
 #include "sim_requests.h"
+#include "src/mc146818/registers.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(SimMachine, PowerOnStartsDosAtItsDefaults) {
   machine.dos.major = 2;
   machine.dos.date = {2020, 5, 5};
   machine.dos.output = sim::Device::file;
-  machine.port_log.push_back({true, 0xE0, 0});
+  machine.port_log.push_back({true, mc146818::kIndexPort, mc146818::kSeconds});
   sim::power_on(machine);
   EXPECT_EQ(machine.dos.major, 3);
   EXPECT_EQ(machine.dos.minor, 30);

@@ -257,6 +257,7 @@ TEST(SameText, ComparesLengthAndEveryByte) {
 // ---- Limits: the program ends with a report ----
 
 using testing_support::Ending;
+using testing_support::holds_report;
 using testing_support::reported_address;
 using testing_support::run_program;
 
@@ -283,8 +284,7 @@ TEST(TextLimits, BrokenLimitsAreIllegalFunctionCalls) {
   for (const LimitCase& c : kIllegalCalls) {
     const Ending run = run_program(c.driver);
     EXPECT_EQ(run.exit_code, runtime::kExitRuntimeError) << c.name;
-    EXPECT_NE(run.output.find("\r\nIllegal function call in module KELDOR   at address "),
-              std::string::npos)
+    EXPECT_TRUE(holds_report(run.output, testing_support::messages::kIllegalFunctionCall))
         << c.name << ": " << run.output;
   }
 }
@@ -296,9 +296,7 @@ TEST(TextLimits, AFullSpaceIsOutOfStringSpace) {
     for (int i = 0; i < 10; ++i) held.push_back(runtime::make_text(view_of(chunk)));
   });
   EXPECT_EQ(run.exit_code, runtime::kExitRuntimeError);
-  EXPECT_NE(run.output.find("\r\nOut of string space in module KELDOR   at address "),
-            std::string::npos)
-      << run.output;
+  EXPECT_TRUE(holds_report(run.output, testing_support::messages::kOutOfStringSpace)) << run.output;
 }
 
 // The report names the program's call, not a place inside the text layer, so
