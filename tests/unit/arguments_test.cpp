@@ -11,6 +11,7 @@
 #include "platform/sim/sim_binding.h"
 #include "runtime/text_space.h"
 #include "sim/machine.h"
+#include "support/text_space_fixture.h"
 #include "support/text_views.h"
 
 namespace {
@@ -41,22 +42,19 @@ const ArgumentCase kArguments[] = {
     {"inner blanks stay", "R  2024", "R", "2023", 7, true},
 };
 
-class Arguments : public ::testing::Test {
+class Arguments : public testing_support::TextSpaceTest<1024> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
-    all_free_ = runtime::text_space_free();
+    TextSpaceTest::SetUp();
     sim::power_on(machine_);
     platform::bind_machine(&machine_);
   }
   void TearDown() override {
     platform::bind_machine(nullptr);
-    EXPECT_EQ(runtime::text_space_free(), all_free_);
+    TextSpaceTest::TearDown();
   }
 
   sim::Machine machine_;
-  std::uint8_t region_[1024];
-  std::uint16_t all_free_ = 0;
 };
 
 TEST_F(Arguments, TheTailIsReadIntoModeYearAndLength) {

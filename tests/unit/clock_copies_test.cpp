@@ -11,22 +11,13 @@
 
 #include "runtime/conversions.h"
 #include "runtime/text_space.h"
+#include "support/text_space_fixture.h"
 
 namespace {
 
 using namespace runtime::literals;
 
-class ClockCopies : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
-    all_free_ = runtime::text_space_free();
-  }
-  void TearDown() override { EXPECT_EQ(runtime::text_space_free(), all_free_); }
-
-  std::uint8_t region_[512];
-  std::uint16_t all_free_ = 0;
-};
+using ClockCopies = testing_support::TextSpaceTest<512>;
 
 TEST_F(ClockCopies, TheChipByteIsTheDigitsReadAsHexadecimal) {
   for (std::uint8_t tens = '0'; tens <= '9'; ++tens) {

@@ -15,6 +15,7 @@
 
 #include "runtime/conversions.h"
 #include "runtime/text_space.h"
+#include "support/text_space_fixture.h"
 #include "support/text_views.h"
 
 namespace {
@@ -26,17 +27,7 @@ std::string string_of(const app::RegisterText& text) {
   return std::string(text.digits, text.digits + sizeof text.digits);
 }
 
-class ClockReport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
-    all_free_ = runtime::text_space_free();
-  }
-  void TearDown() override { EXPECT_EQ(runtime::text_space_free(), all_free_); }
-
-  std::uint8_t region_[512];
-  std::uint16_t all_free_ = 0;
-};
+using ClockReport = testing_support::TextSpaceTest<512>;
 
 TEST_F(ClockReport, TheRegisterTextIsTwoUpperCaseHexDigits) {
   for (int byte = 0; byte < 256; ++byte) {

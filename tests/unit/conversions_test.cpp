@@ -16,6 +16,7 @@
 #include "runtime/text_space.h"
 #include "sim/machine.h"
 #include "support/program_ending.h"
+#include "support/text_space_fixture.h"
 #include "support/text_views.h"
 
 namespace {
@@ -26,17 +27,7 @@ using namespace runtime::literals;
 using testing_support::string_of;
 using testing_support::view_of;
 
-class ConversionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(runtime::text_space_start(region_, sizeof region_));
-    all_free_ = runtime::text_space_free();
-  }
-  void TearDown() override { EXPECT_EQ(runtime::text_space_free(), all_free_); }
-
-  std::uint8_t region_[1024];
-  std::uint16_t all_free_ = 0;
-};
+using ConversionsTest = testing_support::TextSpaceTest<1024>;
 
 // ---- hex_text ----
 
