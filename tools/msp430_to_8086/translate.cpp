@@ -37,7 +37,10 @@ std::vector<std::string> c_linkage_entry_points(std::istream& input) {
 std::string translate(std::istream& input, const std::optional<std::vector<std::string>>& roots) {
   Module module = build_module(as_core_forms(read_source(input)));
   check_helper_calls(module);
-  if (roots) module = without_unreached_functions(module, *roots);
+  if (roots) {
+    module = without_unreached_functions(module, *roots);
+    mark_entry_points(module, *roots);
+  }
   const Analyses analyses = analyse(module);
   ModuleCode code;
   for (std::size_t i = 0; i < module.statements.size();) {

@@ -230,6 +230,14 @@ Module build_module(std::vector<Statement> statements) {
   return module;
 }
 
+void mark_entry_points(Module& module, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const Symbol* symbol = find_symbol(module, name);
+    if (symbol != nullptr && symbol->kind == SymbolKind::kFunction)
+      module.functions[module.function_of[symbol->definition]].escapes = true;
+  }
+}
+
 const Symbol* find_symbol(const Module& module, const std::string& name) {
   const auto found = module.symbols.find(name);
   return found == module.symbols.end() ? nullptr : &found->second;

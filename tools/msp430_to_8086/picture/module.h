@@ -88,6 +88,11 @@ struct Module {
 // Refuses an instruction outside every function.
 Module build_module(std::vector<Statement> statements);
 
+// The module's entry points, the functions that code outside it calls (the
+// hand-written assembly's): their callers, and what those use of their
+// results, are not all known.
+void mark_entry_points(Module& module, const std::vector<std::string>& names);
+
 const Symbol* find_symbol(const Module& module, const std::string& name);
 
 // The function a call, branch or address names, or nullptr.
