@@ -4,7 +4,9 @@
 #include <regex>
 #include <sstream>
 
+#include "module_ends.h"
 #include "simulator_program.h"
+#include "tool_run.h"
 #include "translated_program.h"
 
 namespace programs {
@@ -55,6 +57,10 @@ std::string refusal_cause(const std::string& refusal) {
 
 Comparison compare_module(const std::filesystem::path& module,
                           const std::filesystem::path& directory, const Bounds& bounds) {
+  const std::string endless = function_without_end(read_file(module));
+  if (!endless.empty())
+    return verdict(Verdict::kSkipped, "llc's code runs off the end of a function",
+                   "no return at the end of " + endless);
   // The translation first: a refusal counts whatever the simulator makes
   // of the program.
   const Translation translation = translate_for_8086(module, directory);

@@ -13,7 +13,9 @@ enum class Verdict {
   kPassed,   // both returned the same checksum
   kFailed,   // the 8086 gave another checksum or did not return
   kRefused,  // the translator refused the module, naming the line
-  kSkipped,  // nothing to compare: the simulator did not return, or the program does not fit
+  // Nothing to compare: the simulator did not return, the program does not
+  // fit, or its code runs off a function's end.
+  kSkipped,
 };
 
 const char* verdict_name(Verdict verdict);
