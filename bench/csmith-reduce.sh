@@ -4,7 +4,7 @@
 # tests/programs/csmith/samples/seed-SEED-LEVEL.c, which the tests then run.
 # A reduction stands only where the program still shows the same verdict
 # and cause at that level and still compiles for the MSP430 without the
-# warnings that mark undefined behaviour; for a difference, also where the
+# warnings that mark undefined behaviour or broken C; for a difference, also where the
 # host finds nothing under AddressSanitizer and UndefinedBehaviorSanitizer
 # in 10 s (C-Vise readily makes programs that read uninitialised memory or
 # out of bounds, which the two machines answer differently for no fault of
@@ -31,15 +31,23 @@ esac
 echo "seed $seed at -$level: $verdict; reducing"
 cp "$work/seed-$seed-$level.c" "$work/program.c"
 
+# The warnings that mark a reduction gone wrong: undefined behaviour, or C
+# that only compiles by the compiler's leave. Csmith's own programs give
+# none of them.
+undefined_warnings="uninitialized|expected ';'|type specifier missing|incompatible pointer"
+undefined_warnings+="|incompatible integer to pointer|incompatible pointer to integer"
+undefined_warnings+="|without a cast|control reaches|control may reach|excess elements"
+undefined_warnings+="|too few arguments|too many arguments|declaration does not declare"
+undefined_warnings+="|implicit declaration|non-void function|address of stack|past the end"
+undefined_warnings+="|before the beginning|comparison between pointer and integer"
+undefined_warnings+="|ordered comparison"
+
 cat >"$work/interesting.sh" <<TEST
 #!/usr/bin/env bash
 set -u
-clang-14 --target=msp430 -ffreestanding -UMSP430 -DNOT_PRINT_CHECKSUM -fsyntax-only -w \\
-  -Werror=uninitialized -Werror=sometimes-uninitialized -Werror=return-type \\
-  -Werror=implicit-int -Werror=implicit-function-declaration -Werror=int-conversion \\
-  -Werror=incompatible-pointer-types -Werror=array-bounds -Werror=tautological-compare \\
-  -Werror=pointer-sign -Werror=main-return-type -Werror=return-stack-address \\
-  -I$root/tests/programs/csmith/include -I/usr/include/csmith program.c 2>/dev/null || exit 1
+clang-14 --target=msp430 -ffreestanding -UMSP430 -DNOT_PRINT_CHECKSUM -fsyntax-only -Wall -Wextra \\
+  -I$root/tests/programs/csmith/include -I/usr/include/csmith program.c >warnings.txt 2>&1 || exit 1
+grep -qE "$undefined_warnings" warnings.txt && exit 1
 if [ "$host_check" = yes ]; then
   clang-14 -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -w -DNOT_PRINT_CHECKSUM \\
     -I$root/tests/programs/csmith/include -I/usr/include/csmith -o host program.c 2>/dev/null ||

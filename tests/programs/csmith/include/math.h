@@ -1,3 +1,7 @@
-// Csmith's header includes <string.h>, <math.h> and <assert.h>; its
-// programs here call nothing of them, and there is no C library to give it.
+// Csmith's safe_math.h names fabs and fabsf in its floating-point helpers,
+// which the programs here (csmith's default, no floating point) never
+// call; declared, so that the helpers compile without a C library.
 #pragma once
+
+double fabs(double value);
+float fabsf(float value);
