@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Reduces a Csmith program that the whole-program differential fails or
 # the translator refuses, with C-Vise, into a sample kept in
-# tests/programs/csmith/samples/seed-SEED-LEVEL.c, which the tests then run.
-# A reduction stands only where the program still shows the same verdict
-# and cause at that level and still compiles for the MSP430 without the
-# warnings that mark undefined behaviour or broken C; for a difference, also where the
-# host finds nothing under AddressSanitizer and UndefinedBehaviorSanitizer
-# in 10 s (C-Vise readily makes programs that read uninitialised memory or
-# out of bounds, which the two machines answer differently for no fault of
-# the translator's). A refusal depends on the code alone.
+# tests/programs/csmith/samples/seed-SEED-LEVEL.c, which the tests then run
+# at that level. A reduction stands only where the program still shows the
+# same verdict and cause at that level, compiles for the MSP430 without the
+# warnings that mark undefined behaviour or broken C, and links for the
+# host; for a difference, also where the host finds nothing under
+# AddressSanitizer and UndefinedBehaviorSanitizer in 10 s (C-Vise readily
+# makes programs that read uninitialised memory or out of bounds, which the
+# two machines answer differently for no fault of the translator's). A
+# refusal depends on the code alone.
 # Usage: bench/csmith-reduce.sh SEED LEVEL [build dir]   (LEVEL: Oz Os O1 O2)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,10 +49,12 @@ set -u
 clang-14 --target=msp430 -ffreestanding -UMSP430 -DNOT_PRINT_CHECKSUM -fsyntax-only -Wall -Wextra \\
   -I$root/tests/programs/csmith/include -I/usr/include/csmith program.c >warnings.txt 2>&1 || exit 1
 grep -qE "$undefined_warnings" warnings.txt && exit 1
+# Built for the host unoptimised, so that a call of a function that is
+# declared and not defined (a reduction's leftover) fails the link.
+clang-14 -O0 -fsanitize=address,undefined -fno-sanitize-recover=all -w -DNOT_PRINT_CHECKSUM \\
+  -I$root/tests/programs/csmith/include -I/usr/include/csmith -o host program.c 2>/dev/null ||
+  exit 1
 if [ "$host_check" = yes ]; then
-  clang-14 -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -w -DNOT_PRINT_CHECKSUM \\
-    -I$root/tests/programs/csmith/include -I/usr/include/csmith -o host program.c 2>/dev/null ||
-    exit 1
   timeout 10 ./host >/dev/null 2>&1
   status=\$?
   [ \$status -eq 0 ] || [ \$status -eq 124 ] || exit 1

@@ -64,22 +64,20 @@ Comparison compare_module(const std::filesystem::path& module,
   // The translation first: a refusal counts whatever the simulator makes
   // of the program.
   const Translation translation = translate_for_8086(module, directory);
-  switch (translation.result) {
-    case Translation::Result::kRefused:
-      return verdict(Verdict::kRefused, refusal_cause(translation.failure), translation.failure);
-    case Translation::Result::kNotAssembled:
-      return verdict(Verdict::kFailed, "NASM refused the translation", translation.failure);
-    case Translation::Result::kTooLarge:
-      return verdict(Verdict::kSkipped, "does not fit the 8086's segment", translation.failure);
-    case Translation::Result::kTranslated:
-      break;
-  }
+  if (translation.result == Translation::Result::kRefused)
+    return verdict(Verdict::kRefused, refusal_cause(translation.failure), translation.failure);
+  // Then the MSP430's link, which fails where the program calls a function
+  // it does not define (as NASM fails on the 8086 side).
   const SimulatorImage image = link_for_simulator(module, directory);
   if (!image.linked)
     return verdict(
         Verdict::kSkipped,
         image.too_large ? "does not fit the MSP430's memory" : "does not link for the MSP430",
         image.failure);
+  if (translation.result == Translation::Result::kNotAssembled)
+    return verdict(Verdict::kFailed, "NASM refused the translation", translation.failure);
+  if (translation.result == Translation::Result::kTooLarge)
+    return verdict(Verdict::kSkipped, "does not fit the 8086's segment", translation.failure);
   const SimulatorRun simulated = run_on_simulator(image, bounds.simulator_steps, directory);
   if (simulated.end == SimulatorRun::End::kOutOfSteps)
     return verdict(Verdict::kSkipped, "the simulator did not finish", simulated.failure);
