@@ -34,6 +34,15 @@ if(QUORVANE_WERROR)
   list(APPEND MSP430_CXX_FLAGS -Werror)
 endif()
 
+# opt's passes before the level's own pipeline, and llc's flags: the route's
+# own, which the whole-program tests (tests/programs) run as well. llc keeps
+# its own register allocator: PBQP spills less on this code but miscompiles
+# it (a byte reloaded as its whole word, a divisor among them). Loop
+# strength reduction's extra induction registers cost more moves than they
+# save.
+set(MSP430_OPT_PASSES internalize,globaldce)
+set(MSP430_LLC_FLAGS -disable-lsr)
+
 # msp430_to_8086(OUTPUT asm DIRECTORY dir [LEVEL Oz|Os|O1|O2] SOURCES ...
 #                [FAST_SOURCES ...]):
 # OUTPUT is the NASM source of the whole module, built in DIRECTORY at
@@ -75,15 +84,11 @@ function(msp430_to_8086)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${LLVM_LINK} -S -o ${ROUTE_DIRECTORY}/module.ll ${modules}
-    COMMAND ${LLVM_OPT} -passes=internalize,globaldce,default<${ROUTE_LEVEL}> -S -o
+    COMMAND ${LLVM_OPT} -passes=${MSP430_OPT_PASSES},default<${ROUTE_LEVEL}> -S -o
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.llc.ll
-    # llc's own register allocator: PBQP spills less on this code but
-    # miscompiles it (a byte reloaded as its whole word, a divisor among
-    # them). Loop strength reduction's extra induction registers cost more
-    # moves than they save.
-    COMMAND ${LLVM_LLC} -disable-lsr -o ${assembly}
+    COMMAND ${LLVM_LLC} ${MSP430_LLC_FLAGS} -o ${assembly}
             ${ROUTE_DIRECTORY}/module.llc.ll
     DEPENDS ${modules} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
     COMMENT "Linking and optimising the MSP430 module in ${ROUTE_DIRECTORY}"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "flat_runner.h"
+#include "helper_operations.h"
 
 namespace {
 
@@ -23,156 +24,15 @@ using route::CallResult;
 using route::FlatRunner;
 using route::Registers;
 
-// How a helper takes its operands and gives its result, in the registers
-// that the MSP430 ones are mapped to.
-enum class Shape {
-  kWords,        // r12 (AX) and r13 (DX); the result in r12
-  kLongs,        // r12:r13 (DX:AX) and r14:r15 ([msp430_r15]:CX); the result in r12:r13
-  kLongByCount,  // r12:r13 (DX:AX) shifted by r14 (CX); the result in r12:r13
-  // As kLongs, with a third argument on the stack: a pointer to the int
-  // that the helper sets to 1 when the result overflowed, to 0 when not.
-  kLongsWithOverflow,
-};
-
-struct Helper {
-  const char* name;
-  Shape shape;
-  bool divides;  // the second operand is a divisor
-  std::uint32_t (*host)(std::uint32_t a, std::uint32_t b);
-  // For kLongsWithOverflow: whether the host's exact result is out of range.
-  bool (*overflows)(std::uint32_t a, std::uint32_t b) = nullptr;
-};
-
-std::int32_t as_signed16(std::uint32_t value) {
-  return static_cast<std::int16_t>(value);
-}
-std::int64_t as_signed32(std::uint32_t value) {
-  return static_cast<std::int32_t>(value);
-}
-
-// The host's results; the signed ones are computed wider, so that the
-// most negative value divided by -1 wraps as two's complement does instead
-// of overflowing.
-constexpr Helper kHelpers[] = {
-    {"__mspabi_mpyi", Shape::kWords, false, [](std::uint32_t a, std::uint32_t b) { return a * b; }},
-    {"__mspabi_divi", Shape::kWords, true,
-     [](std::uint32_t a, std::uint32_t b) {
-       return static_cast<std::uint32_t>(as_signed16(a) / as_signed16(b));
-     }},
-    {"__mspabi_remi", Shape::kWords, true,
-     [](std::uint32_t a, std::uint32_t b) {
-       return static_cast<std::uint32_t>(as_signed16(a) % as_signed16(b));
-     }},
-    {"__mspabi_divu", Shape::kWords, true, [](std::uint32_t a, std::uint32_t b) { return a / b; }},
-    {"__mspabi_remu", Shape::kWords, true, [](std::uint32_t a, std::uint32_t b) { return a % b; }},
-    {"__mspabi_mpyl", Shape::kLongs, false, [](std::uint32_t a, std::uint32_t b) { return a * b; }},
-    {"__mulosi4", Shape::kLongsWithOverflow, false,
-     [](std::uint32_t a, std::uint32_t b) { return a * b; },
-     [](std::uint32_t a, std::uint32_t b) {
-       const std::int64_t product = as_signed32(a) * as_signed32(b);
-       return product < INT32_MIN || product > INT32_MAX;
-     }},
-    {"__mspabi_divli", Shape::kLongs, true,
-     [](std::uint32_t a, std::uint32_t b) {
-       return static_cast<std::uint32_t>(as_signed32(a) / as_signed32(b));
-     }},
-    {"__mspabi_remli", Shape::kLongs, true,
-     [](std::uint32_t a, std::uint32_t b) {
-       return static_cast<std::uint32_t>(as_signed32(a) % as_signed32(b));
-     }},
-    {"__mspabi_divul", Shape::kLongs, true, [](std::uint32_t a, std::uint32_t b) { return a / b; }},
-    {"__mspabi_remul", Shape::kLongs, true, [](std::uint32_t a, std::uint32_t b) { return a % b; }},
-    {"__mspabi_slll", Shape::kLongByCount, false,
-     [](std::uint32_t a, std::uint32_t count) { return count < 32 ? a << count : 0; }},
-    {"__mspabi_srll", Shape::kLongByCount, false,
-     [](std::uint32_t a, std::uint32_t count) { return count < 32 ? a >> count : 0; }},
-    {"__mspabi_sral", Shape::kLongByCount, false,
-     [](std::uint32_t a, std::uint32_t count) {
-       return static_cast<std::uint32_t>(as_signed32(a) >> std::min<std::uint32_t>(count, 31));
-     }},
-};
-
-// The helper's name stands for it in the tests' names and messages.
-void PrintTo(const Helper& helper, std::ostream* out) {
-  *out << helper.name;
-}
-
-unsigned first_operand_bits(const Helper& helper) {
-  return helper.shape == Shape::kWords ? 16 : 32;
-}
-unsigned second_operand_bits(const Helper& helper) {
-  return helper.shape == Shape::kLongs || helper.shape == Shape::kLongsWithOverflow ? 32 : 16;
-}
-std::uint32_t mask(unsigned bits) {
-  return bits == 32 ? 0xFFFFFFFF : (1u << bits) - 1;
-}
-
-// 0, 1, small numbers, every power of two and its neighbours, their
-// negations and the ends of the signed and unsigned ranges, cut to the
-// operand's width.
-std::vector<std::uint32_t> edge_values(unsigned bits) {
-  std::set<std::uint32_t> values{0,          3,          5,          7,          10,
-                                 0x7FFF,     0x8000,     0x8001,     0xFFFF,     0x12345678,
-                                 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFF, 0xFFFF0000,
-                                 0x00018000, 0x7FFF8000, 0xFFFE0001, 0x0000FFFE, 0xDEADBEEF};
-  for (unsigned k = 0; k < 32; ++k) {
-    const std::uint32_t power = std::uint32_t{1} << k;
-    for (std::uint32_t value : {power, power - 1, power + 1, 0 - power, 0 - power - 1})
-      values.insert(value);
-  }
-  std::set<std::uint32_t> cut;
-  for (std::uint32_t value : values) cut.insert(value & mask(bits));
-  return {cut.begin(), cut.end()};
-}
-
-// Every count up to past 32, and larger ones, also some whose low byte
-// alone would be a short count.
-std::vector<std::uint32_t> edge_counts() {
-  std::vector<std::uint32_t> counts;
-  for (std::uint32_t count = 0; count <= 40; ++count) counts.push_back(count);
-  for (std::uint32_t count :
-       {47, 48, 63, 64, 0xFF, 0x100, 0x101, 0x10F, 0x11F, 0x7FFF, 0x8000, 0x8010, 0xFFFF})
-    counts.push_back(count);
-  return counts;
-}
-
-std::vector<std::uint32_t> edge_second_operands(const Helper& helper) {
-  return helper.shape == Shape::kLongByCount ? edge_counts()
-                                             : edge_values(second_operand_bits(helper));
-}
-
-// A value of a random significant length, so that short and full-width
-// operands both come up often, negated half of the time.
-std::uint32_t random_operand(std::mt19937& random, unsigned bits) {
-  const unsigned length = 1 + random() % bits;
-  std::uint32_t value = static_cast<std::uint32_t>(random()) >> (32 - length);
-  if (random() & 1) value = 0 - value;
-  return value & mask(bits);
-}
-
-struct Operands {
-  std::uint32_t a;
-  std::uint32_t b;
-};
-
-Operands random_operands(std::mt19937& random, const Helper& helper) {
-  const std::uint32_t a = random_operand(random, first_operand_bits(helper));
-  if (helper.shape == Shape::kLongByCount) {
-    const std::uint32_t count = random() % 8 == 0 ? random() & 0xFFFF : random() % 40;
-    return {a, count};
-  }
-  const unsigned bits = second_operand_bits(helper);
-  std::uint32_t b = random_operand(random, bits);
-  if (helper.divides && b == 0) b = 1;
-  // A third of the dividends are a multiple of the divisor or one off it,
-  // where an estimated quotient is most likely to be one out.
-  if (helper.divides && random() % 3 == 0) {
-    const std::uint32_t quotient = random_operand(random, bits);
-    const std::uint32_t offset = random() % 3 - 1;
-    return {(b * quotient + offset) & mask(bits), b};
-  }
-  return {a, b};
-}
+using route::edge_second_operands;
+using route::edge_values;
+using route::first_operand_bits;
+using route::Helper;
+using route::kHelpers;
+using route::mask;
+using route::Operands;
+using route::random_operands;
+using route::Shape;
 
 constexpr std::uint32_t kSeed = 20240601;
 constexpr int kSampleSize = 4000;
@@ -352,11 +212,8 @@ testing::AssertionResult matches_host(Harness& harness, const Helper& helper, Op
   return testing::AssertionSuccess();
 }
 
-// The name without its prefix: __mspabi_mpyi is mpyi, __mulosi4 mulosi4.
 std::string helper_name(const testing::TestParamInfo<Helper>& info) {
-  const std::string name = info.param.name;
-  const std::string eabi = "__mspabi_";
-  return name.substr(name.compare(0, eabi.size(), eabi) == 0 ? eabi.size() : 2);
+  return route::short_name(info.param);
 }
 
 class ArithmeticHelperTest : public testing::TestWithParam<Helper> {

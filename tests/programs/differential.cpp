@@ -1,0 +1,102 @@
+#include "differential.h"
+
+#include <iomanip>
+#include <regex>
+#include <sstream>
+
+#include "module_ends.h"
+#include "simulator_program.h"
+#include "tool_run.h"
+#include "translated_program.h"
+
+namespace programs {
+
+const char* verdict_name(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kPassed:
+      return "passed";
+    case Verdict::kFailed:
+      return "failed";
+    case Verdict::kRefused:
+      return "refused";
+    case Verdict::kSkipped:
+      return "skipped";
+  }
+  return "?";
+}
+
+namespace {
+
+std::string hex32(std::uint32_t value) {
+  std::ostringstream text;
+  text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << value;
+  return text.str();
+}
+
+Comparison verdict(Verdict kind, std::string cause, std::string detail) {
+  Comparison comparison;
+  comparison.verdict = kind;
+  comparison.cause = std::move(cause);
+  comparison.detail = std::move(detail);
+  return comparison;
+}
+
+}  // namespace
+
+std::string refusal_cause(const std::string& refusal) {
+  static const std::regex kLine(R"(^line [0-9]+: )");
+  static const std::regex kLabel(R"(\.?L@?[A-Za-z_]*[0-9]+(_[0-9]+)?)");
+  // r4-r15; r1 and r2, the stack pointer and the status word, stay named.
+  static const std::regex kRegister(R"(\br([4-9]|1[0-5])\b)");
+  static const std::regex kNumber(R"(#?-?\b[0-9]+\b)");
+  std::string cause = std::regex_replace(refusal, kLine, "");
+  cause = std::regex_replace(cause, kLabel, "L");
+  cause = std::regex_replace(cause, kRegister, "rN");
+  return std::regex_replace(cause, kNumber, "N");
+}
+
+Comparison compare_module(const std::filesystem::path& module,
+                          const std::filesystem::path& directory, const Bounds& bounds) {
+  const std::string endless = function_without_end(read_file(module));
+  if (!endless.empty())
+    return verdict(Verdict::kSkipped, "llc's code runs off the end of a function",
+                   "no return at the end of " + endless);
+  // The translation first: a refusal counts whatever the simulator makes
+  // of the program.
+  const Translation translation = translate_for_8086(module, directory);
+  if (translation.result == Translation::Result::kRefused)
+    return verdict(Verdict::kRefused, refusal_cause(translation.failure), translation.failure);
+  // Then the MSP430's link, which fails where the program calls a function
+  // it does not define (as NASM fails on the 8086 side).
+  const SimulatorImage image = link_for_simulator(module, directory);
+  if (!image.linked)
+    return verdict(
+        Verdict::kSkipped,
+        image.too_large ? "does not fit the MSP430's memory" : "does not link for the MSP430",
+        image.failure);
+  if (translation.result == Translation::Result::kNotAssembled)
+    return verdict(Verdict::kFailed, "NASM refused the translation", translation.failure);
+  if (translation.result == Translation::Result::kTooLarge)
+    return verdict(Verdict::kSkipped, "does not fit the 8086's segment", translation.failure);
+  const SimulatorRun simulated = run_on_simulator(image, bounds.simulator_steps, directory);
+  if (simulated.end == SimulatorRun::End::kOutOfSteps)
+    return verdict(Verdict::kSkipped, "the simulator did not finish", simulated.failure);
+  if (simulated.end == SimulatorRun::End::kFaulted)
+    return verdict(Verdict::kSkipped, "the simulator faulted", simulated.failure);
+
+  const TranslatedRun translated = run_translated(translation, bounds.translated_instructions);
+  Comparison comparison;
+  if (translated.end != TranslatedRun::End::kReturned) {
+    comparison = verdict(Verdict::kFailed, "the 8086 did not return", translated.failure);
+  } else if (translated.result != simulated.result) {
+    comparison =
+        verdict(Verdict::kFailed, "the checksums differ",
+                "MSP430 " + hex32(simulated.result) + ", 8086 " + hex32(translated.result));
+  } else {
+    comparison = verdict(Verdict::kPassed, "", "checksum " + hex32(simulated.result));
+  }
+  comparison.checksum = simulated.result;
+  return comparison;
+}
+
+}  // namespace programs

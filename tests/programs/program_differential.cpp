@@ -1,0 +1,292 @@
+// program_differential: whole programs through the route, each MSP430
+// module run on mspdebug's simulator and, translated, on the emulated
+// 8086; their checksums must agree. The programs are Csmith's, generated
+// for a range of seeds, or files: a .c file is a Csmith program (a reduced
+// one kept as a sample), a .cpp file one of our own that defines
+// program_checksum. Prints each program that did not pass, then the counts
+// per level and the refusals and skips by cause; exits with 1 when any
+// program failed (with --strict, when any did not pass), 0 otherwise.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "csmith_program.h"
+#include "differential.h"
+#include "route_build.h"
+#include "tool_run.h"
+
+namespace {
+
+using programs::Comparison;
+using programs::Verdict;
+
+constexpr const char* kUsage =
+    "usage: program_differential [--levels Oz,Os,O1,O2] [-j JOBS] [--steps N] [--keep DIR]\n"
+    "                            [--all] [--strict] (--seeds FIRST-LAST |\n"
+    "                            --seed-base BASE --count N | FILE...)\n"
+    "  --all     a line for every program, the passed ones with their checksum\n"
+    "  --strict  a refused or skipped program fails the run as well\n";
+
+struct Options {
+  std::vector<std::string> levels = {"Oz"};
+  unsigned jobs = 1;
+  programs::Bounds bounds;
+  std::filesystem::path keep;  // where programs that did not pass are copied
+  bool all = false;            // a line for the passed programs too
+  bool strict = false;         // only passing programs make a clean run
+  std::vector<std::uint32_t> seeds;
+  std::vector<std::filesystem::path> files;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+std::uint32_t number(const std::string& text) {
+  std::size_t used = 0;
+  const unsigned long value = std::stoul(text, &used);
+  if (used != text.size()) throw std::invalid_argument("not a number: " + text);
+  return static_cast<std::uint32_t>(value);
+}
+
+Options parse(int argc, char** argv) {
+  Options options;
+  std::uint32_t base = 0;
+  std::uint32_t count = 0;
+  bool based = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 == argc) throw std::invalid_argument(argument + " wants a value");
+      return argv[++i];
+    };
+    if (argument == "--levels") {
+      options.levels = split(value(), ',');
+      for (const std::string& level : options.levels) {
+        const auto& known = programs::route_levels();
+        if (std::find(known.begin(), known.end(), level) == known.end())
+          throw std::invalid_argument("no route level " + level);
+      }
+    } else if (argument == "-j") {
+      options.jobs = std::max(1u, number(value()));
+    } else if (argument == "--steps") {
+      options.bounds.simulator_steps = number(value());
+      options.bounds.translated_instructions = 10ull * options.bounds.simulator_steps;
+    } else if (argument == "--keep") {
+      options.keep = value();
+    } else if (argument == "--all") {
+      options.all = true;
+    } else if (argument == "--strict") {
+      options.strict = true;
+    } else if (argument == "--seeds") {
+      const std::vector<std::string> range = split(value(), '-');
+      if (range.size() != 2) throw std::invalid_argument("--seeds wants FIRST-LAST");
+      for (std::uint32_t seed = number(range[0]); seed <= number(range[1]); ++seed)
+        options.seeds.push_back(seed);
+    } else if (argument == "--seed-base") {
+      base = number(value());
+      based = true;
+    } else if (argument == "--count") {
+      count = number(value());
+    } else if (!argument.empty() && argument[0] == '-') {
+      throw std::invalid_argument("unknown option " + argument);
+    } else {
+      options.files.push_back(argument);
+    }
+  }
+  if (based)
+    for (std::uint32_t n = 0; n < count; ++n) options.seeds.push_back(base + n);
+  if (options.seeds.empty() == options.files.empty())
+    throw std::invalid_argument("give seeds or files, one of the two");
+  return options;
+}
+
+// One program at one level.
+struct Result {
+  std::string program;  // "seed 12" or the file
+  std::string level;
+  Comparison comparison;
+};
+
+// A program's source for the route, written or found in directory.
+struct Program {
+  std::string stem;  // for kept copies
+  programs::RouteSource source;
+  std::filesystem::path text;  // the program itself: Csmith's, or ours
+  std::string failure;         // where the program could not be had at all
+};
+
+std::string program_name(const Options& options, std::size_t index) {
+  return index < options.seeds.size() ? "seed " + std::to_string(options.seeds[index])
+                                      : options.files[index - options.seeds.size()].string();
+}
+
+Program csmith_program(std::uint32_t seed, const std::filesystem::path& directory) {
+  Program program{"seed-" + std::to_string(seed), programs::csmith_route_source(directory),
+                  directory / "program.c", ""};
+  programs::generate_csmith_program(seed, directory, program.failure);
+  return program;
+}
+
+Program file_program(const std::filesystem::path& file, const std::filesystem::path& directory) {
+  if (file.extension() == ".c") {
+    std::filesystem::copy_file(file, directory / "program.c");
+    return {file.stem().string(), programs::csmith_route_source(directory), file, ""};
+  }
+  const std::filesystem::path source = std::filesystem::absolute(file);
+  return {file.stem().string(), {source, programs::SourceLanguage::kCxx, {}}, source, ""};
+}
+
+// The program and its module.s, as STEM-LEVEL.c (or .cpp) and .s.
+void keep_program(const Options& options, const Program& program, const std::string& level,
+                  const std::filesystem::path& module) {
+  if (options.keep.empty()) return;
+  std::filesystem::create_directories(options.keep);
+  const std::string base = program.stem + "-" + level;
+  const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+  std::filesystem::copy_file(program.text,
+                             options.keep / (base + program.text.extension().string()), overwrite);
+  std::error_code not_built;
+  std::filesystem::copy_file(module, options.keep / (base + ".s"), overwrite, not_built);
+}
+
+std::vector<Result> run_program(const Options& options, std::size_t index) {
+  std::vector<Result> results;
+  programs::WorkDirectory directory("program_differential");
+  const Program program =
+      index < options.seeds.size()
+          ? csmith_program(options.seeds[index], directory.path())
+          : file_program(options.files[index - options.seeds.size()], directory.path());
+  for (const std::string& level : options.levels) {
+    Result result{program_name(options, index), level, {}};
+    const std::filesystem::path level_directory = directory.file(level);
+    std::filesystem::create_directories(level_directory);
+    if (!program.failure.empty()) {
+      result.comparison = {Verdict::kSkipped, "csmith failed", program.failure, 0};
+    } else {
+      const programs::RouteBuild build =
+          programs::build_along_route(program.source, level, level_directory);
+      result.comparison =
+          build.built
+              ? programs::compare_module(build.module, level_directory, options.bounds)
+              : Comparison{Verdict::kSkipped, "the route cannot compile it", build.failure, 0};
+    }
+    if (result.comparison.verdict == Verdict::kFailed ||
+        result.comparison.verdict == Verdict::kRefused)
+      keep_program(options, program, level, level_directory / "module.s");
+    results.push_back(result);
+  }
+  return results;
+}
+
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+// Every program at every level, on options.jobs threads. Throws, naming the
+// program, where the harness itself fails (a tool that cannot be started,
+// output it cannot read).
+std::vector<std::vector<Result>> run_all(const Options& options) {
+  const std::size_t count = options.seeds.size() + options.files.size();
+  std::vector<std::vector<Result>> results(count);
+  std::atomic<std::size_t> next{0};
+  std::mutex error_lock;
+  std::string error_text;
+  const auto work = [&] {
+    for (std::size_t index = next++; index < count; index = next++) {
+      try {
+        results[index] = run_program(options, index);
+      } catch (const std::exception& error) {
+        const std::lock_guard<std::mutex> lock(error_lock);
+        error_text = program_name(options, index) + ": " + error.what();
+        next = count;
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned j = 0; j < options.jobs; ++j) workers.emplace_back(work);
+  for (std::thread& worker : workers) worker.join();
+  if (!error_text.empty()) throw std::runtime_error(error_text);
+  return results;
+}
+
+struct Tally {
+  std::map<Verdict, int> verdicts;
+  std::map<std::string, int> refusals;
+  std::map<std::string, int> skips;
+};
+
+// Prints the programs that did not pass (every one with --all), then the
+// counts per level; true where the run is clean.
+bool report(const Options& options, const std::vector<std::vector<Result>>& results) {
+  std::map<std::string, Tally> tallies;
+  for (const std::vector<Result>& program : results) {
+    for (const Result& result : program) {
+      const Comparison& comparison = result.comparison;
+      Tally& tally = tallies[result.level];
+      ++tally.verdicts[comparison.verdict];
+      if (comparison.verdict == Verdict::kRefused) ++tally.refusals[comparison.cause];
+      if (comparison.verdict == Verdict::kSkipped) ++tally.skips[comparison.cause];
+      if (comparison.verdict == Verdict::kPassed && !options.all) continue;
+      std::cout << result.program << " -" << result.level << ": "
+                << programs::verdict_name(comparison.verdict);
+      if (!comparison.cause.empty()) std::cout << ": " << comparison.cause;
+      std::cout << " (" << first_line(comparison.detail) << ")\n";
+    }
+  }
+  bool clean = true;
+  for (const std::string& level : options.levels) {
+    Tally& tally = tallies[level];
+    const int passed = tally.verdicts[Verdict::kPassed];
+    std::cout << "-" << level << ": " << results.size() << " programs: " << passed << " passed, "
+              << tally.verdicts[Verdict::kFailed] << " failed, "
+              << tally.verdicts[Verdict::kRefused] << " refused, "
+              << tally.verdicts[Verdict::kSkipped] << " skipped\n";
+    for (const auto& [cause, count] : tally.refusals)
+      std::cout << "  refused " << count << ": " << cause << "\n";
+    for (const auto& [cause, count] : tally.skips)
+      std::cout << "  skipped " << count << ": " << cause << "\n";
+    if (tally.verdicts[Verdict::kFailed] > 0) clean = false;
+    if (options.strict && passed != static_cast<int>(results.size())) clean = false;
+  }
+  return clean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = parse(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "program_differential: " << error.what() << "\n" << kUsage;
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::vector<Result>> results;
+  try {
+    results = run_all(options);
+  } catch (const std::exception& error) {
+    std::cerr << "program_differential: " << error.what() << "\n";
+    return 2;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const bool clean = report(options, results);
+  std::printf("%.1f s with %u jobs\n", seconds, options.jobs);
+  return clean ? 0 : 1;
+}

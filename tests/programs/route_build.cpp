@@ -1,0 +1,71 @@
+#include "route_build.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "route_programs_config.h"
+#include "tool_run.h"
+
+namespace programs {
+
+const std::vector<std::string>& route_levels() {
+  static const std::vector<std::string> levels = {"Oz", "Os", "O1", "O2"};
+  return levels;
+}
+
+namespace {
+
+std::vector<std::string> clang_command(const RouteSource& source, const std::string& level,
+                                       const std::filesystem::path& output) {
+  std::vector<std::string> command = {config::kClang};
+  if (source.language == SourceLanguage::kC) {
+    command.insert(command.end(), {"-x", "c"});
+    command.insert(command.end(), config::kCFlags.begin(), config::kCFlags.end());
+  } else {
+    command.insert(command.end(), config::kCxxFlags.begin(), config::kCxxFlags.end());
+  }
+  command.insert(command.end(), source.flags.begin(), source.flags.end());
+  command.insert(command.end(),
+                 {"-" + level, "-emit-llvm", "-S", "-o", output.string(), source.file.string()});
+  return command;
+}
+
+}  // namespace
+
+RouteBuild build_along_route(const RouteSource& source, const std::string& level,
+                             const std::filesystem::path& directory) {
+  const auto& levels = route_levels();
+  if (std::find(levels.begin(), levels.end(), level) == levels.end())
+    throw std::invalid_argument("no route level " + level);
+  const auto file = [&](const char* name) { return (directory / name).string(); };
+  std::vector<std::string> llc = {config::kLlc};
+  llc.insert(llc.end(), config::kLlcFlags.begin(), config::kLlcFlags.end());
+  llc.insert(llc.end(), {"-o", file("module.s"), file("module.llc.ll")});
+
+  const std::vector<std::pair<const char*, std::vector<std::string>>> steps = {
+      {"clang", clang_command(source, level, file("program.raw.ll"))},
+      {"the IR repair",
+       {config::kCmake, "-DINPUT=" + file("program.raw.ll"), "-DOUTPUT=" + file("program.ll"), "-P",
+        config::kIrRepair}},
+      {"llvm-link", {config::kLlvmLink, "-S", "-o", file("module.ll"), file("program.ll")}},
+      {"opt",
+       {config::kOpt, "-passes=" + std::string(config::kOptPasses) + ",default<" + level + ">",
+        "-S", "-o", file("module.opt.ll"), file("module.ll")}},
+      {"the llc repair",
+       {config::kPython, config::kLlcRepair, file("module.opt.ll"), file("module.llc.ll")}},
+      {"llc", llc},
+  };
+  RouteBuild build;
+  for (const auto& [name, command] : steps) {
+    const ToolRun run = run_tool(command);
+    if (!run.exited_cleanly) {
+      build.failure = std::string(name) + " failed: " + run.messages;
+      return build;
+    }
+  }
+  build.built = true;
+  build.module = directory / "module.s";
+  return build;
+}
+
+}  // namespace programs
