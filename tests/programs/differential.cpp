@@ -1,7 +1,8 @@
 #include "differential.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iomanip>
-#include <regex>
 #include <sstream>
 
 #include "module_ends.h"
@@ -41,18 +42,55 @@ Comparison verdict(Verdict kind, std::string cause, std::string detail) {
   return comparison;
 }
 
+bool is_word_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '@' ||
+         c == '#' || c == '-';
+}
+
+bool all_digits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+// A word of a refusal as what it stands for where it changes from one
+// module to the next: a label (.LBB3_7, L@BB3_7), a register r4-r15 (r1
+// and r2, the stack pointer and the status word, stay named) or a number.
+std::string word_class(const std::string& word) {
+  std::string bare = word;
+  if (!bare.empty() && bare[0] == '#') bare = bare.substr(1);
+  if (!bare.empty() && bare[0] == '-') bare = bare.substr(1);
+  if (all_digits(bare)) return "N";
+  if (word.size() >= 2 && word[0] == 'r' && all_digits(word.substr(1))) {
+    const int number = std::stoi(word.substr(1));
+    if (number >= 4 && number <= 15) return "rN";
+  }
+  std::string label = word;
+  if (!label.empty() && label[0] == '.') label = label.substr(1);
+  if (label.rfind("L", 0) == 0 && label.find_first_of("0123456789") != std::string::npos)
+    return "L";
+  return word;
+}
+
 }  // namespace
 
 std::string refusal_cause(const std::string& refusal) {
-  static const std::regex kLine(R"(^line [0-9]+: )");
-  static const std::regex kLabel(R"(\.?L@?[A-Za-z_]*[0-9]+(_[0-9]+)?)");
-  // r4-r15; r1 and r2, the stack pointer and the status word, stay named.
-  static const std::regex kRegister(R"(\br([4-9]|1[0-5])\b)");
-  static const std::regex kNumber(R"(#?-?\b[0-9]+\b)");
-  std::string cause = std::regex_replace(refusal, kLine, "");
-  cause = std::regex_replace(cause, kLabel, "L");
-  cause = std::regex_replace(cause, kRegister, "rN");
-  return std::regex_replace(cause, kNumber, "N");
+  std::string cause = refusal;
+  // The line the translator names: "line 12: ...".
+  if (cause.rfind("line ", 0) == 0 && cause.find(": ") != std::string::npos)
+    cause = cause.substr(cause.find(": ") + 2);
+  std::string result;
+  for (std::size_t i = 0; i < cause.size();) {
+    if (!is_word_char(cause[i])) {
+      result += cause[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < cause.size() && is_word_char(cause[end])) ++end;
+    result += word_class(cause.substr(i, end - i));
+    i = end;
+  }
+  return result;
 }
 
 Comparison compare_module(const std::filesystem::path& module,

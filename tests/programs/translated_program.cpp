@@ -1,6 +1,5 @@
 #include "translated_program.h"
 
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,10 +15,19 @@ namespace {
 
 // "module.s:123: why" from the translator; the line and the why.
 std::string refusal_of(const std::string& messages) {
-  static const std::regex kRefusal(R"(^[^\n]*:([0-9]+): ([^\n]*))");
-  std::smatch match;
-  if (!std::regex_search(messages, match, kRefusal)) return messages;
-  return "line " + match[1].str() + ": " + match[2].str();
+  const std::string first = messages.substr(0, messages.find('\n'));
+  // The line number is the last ":digits: " of the line.
+  std::string refusal = messages;
+  for (std::size_t colon = first.find(':'); colon != std::string::npos;
+       colon = first.find(':', colon + 1)) {
+    const std::size_t next = first.find(':', colon + 1);
+    if (next == std::string::npos || next == colon + 1) continue;
+    const std::string number = first.substr(colon + 1, next - colon - 1);
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (first.compare(next, 2, ": ") != 0) continue;
+    refusal = "line " + number + ": " + first.substr(next + 2);
+  }
+  return refusal;
 }
 
 }  // namespace
