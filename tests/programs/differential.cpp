@@ -1,7 +1,8 @@
 #include "differential.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iomanip>
-#include <regex>
 #include <sstream>
 
 #include "module_ends.h"
@@ -41,18 +42,51 @@ Comparison verdict(Verdict kind, std::string cause, std::string detail) {
   return comparison;
 }
 
+bool is_word_character(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '@' ||
+         c == '#' || c == '-' || c == '$';
+}
+
+bool all_digits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+}
+
+// A word of a refusal as refusals of one cause share it: a label is L, a
+// register r4-r15 rN, a number N; r1 and r2, the stack pointer and the
+// status word, stay named.
+std::string general_word(const std::string& word) {
+  if (word.compare(0, 2, ".L") == 0 || word.compare(0, 2, "L@") == 0) return "L";
+  if (word.size() > 1 && word[0] == 'r' && all_digits(word.substr(1))) {
+    const int number = std::stoi(word.substr(1));
+    if (number >= 4 && number <= 15) return "rN";
+  }
+  std::string digits = word;
+  if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
+  if (!digits.empty() && digits[0] == '-') digits.erase(0, 1);
+  return all_digits(digits) ? "N" : word;
+}
+
 }  // namespace
 
 std::string refusal_cause(const std::string& refusal) {
-  static const std::regex kLine(R"(^line [0-9]+: )");
-  static const std::regex kLabel(R"(\.?L@?[A-Za-z_]*[0-9]+(_[0-9]+)?)");
-  // r4-r15; r1 and r2, the stack pointer and the status word, stay named.
-  static const std::regex kRegister(R"(\br([4-9]|1[0-5])\b)");
-  static const std::regex kNumber(R"(#?-?\b[0-9]+\b)");
-  std::string cause = std::regex_replace(refusal, kLine, "");
-  cause = std::regex_replace(cause, kLabel, "L");
-  cause = std::regex_replace(cause, kRegister, "rN");
-  return std::regex_replace(cause, kNumber, "N");
+  std::string text = refusal;
+  if (text.compare(0, 5, "line ") == 0) text = text.substr(text.find(": ") + 2);
+  std::string cause;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end =
+        std::find_if(text.begin() + at, text.end(), [](char c) { return !is_word_character(c); }) -
+        text.begin();
+    if (end == at) {
+      cause += text[at++];
+      continue;
+    }
+    cause += general_word(text.substr(at, end - at));
+    at = end;
+  }
+  return cause;
 }
 
 Comparison compare_module(const std::filesystem::path& module,

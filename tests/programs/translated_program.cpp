@@ -1,6 +1,5 @@
 #include "translated_program.h"
 
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,12 +13,18 @@ namespace programs {
 
 namespace {
 
-// "module.s:123: why" from the translator; the line and the why.
+// "module.s:123: why" from the translator: "line 123: why".
 std::string refusal_of(const std::string& messages) {
-  static const std::regex kRefusal(R"(^[^\n]*:([0-9]+): ([^\n]*))");
-  std::smatch match;
-  if (!std::regex_search(messages, match, kRefusal)) return messages;
-  return "line " + match[1].str() + ": " + match[2].str();
+  const std::string first = messages.substr(0, messages.find('\n'));
+  for (std::size_t colon = first.find(':'); colon != std::string::npos;
+       colon = first.find(':', colon + 1)) {
+    const std::size_t digits_end = first.find_first_not_of("0123456789", colon + 1);
+    if (digits_end != colon + 1 && digits_end != std::string::npos &&
+        first.compare(digits_end, 2, ": ") == 0)
+      return "line " + first.substr(colon + 1, digits_end - colon - 1) + ": " +
+             first.substr(digits_end + 2);
+  }
+  return messages;
 }
 
 }  // namespace
