@@ -49,6 +49,9 @@ includes="-I$root/tests/programs/csmith/include -I/usr/include/csmith"
 cat >"$work/interesting.sh" <<TEST
 #!/usr/bin/env bash
 set -u
+# C-Vise stops the tests it no longer needs: their files stay in its own
+# folder of the candidate, which it removes.
+export TMPDIR=\$PWD
 clang-14 --target=msp430 -ffreestanding -UMSP430 -DNOT_PRINT_CHECKSUM -fsyntax-only -Wall -Wextra \\
   $includes program.c >warnings.txt 2>&1 || exit 1
 grep -qE "$undefined_warnings" warnings.txt && exit 1
