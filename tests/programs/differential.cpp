@@ -42,55 +42,51 @@ Comparison verdict(Verdict kind, std::string cause, std::string detail) {
   return comparison;
 }
 
-bool is_word_char(char c) {
+bool is_word_character(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '@' ||
-         c == '#' || c == '-';
+         c == '#' || c == '-' || c == '$';
 }
 
 bool all_digits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return std::isdigit(static_cast<unsigned char>(c));
   });
 }
 
-// A word of a refusal as what it stands for where it changes from one
-// module to the next: a label (.LBB3_7, L@BB3_7), a register r4-r15 (r1
-// and r2, the stack pointer and the status word, stay named) or a number.
-std::string word_class(const std::string& word) {
-  std::string bare = word;
-  if (!bare.empty() && bare[0] == '#') bare = bare.substr(1);
-  if (!bare.empty() && bare[0] == '-') bare = bare.substr(1);
-  if (all_digits(bare)) return "N";
-  if (word.size() >= 2 && word[0] == 'r' && all_digits(word.substr(1))) {
+// A word of a refusal as refusals of one cause share it: a label is L, a
+// register r4-r15 rN, a number N; r1 and r2, the stack pointer and the
+// status word, stay named.
+std::string general_word(const std::string& word) {
+  if (word.compare(0, 2, ".L") == 0 || word.compare(0, 2, "L@") == 0) return "L";
+  if (word.size() > 1 && word[0] == 'r' && all_digits(word.substr(1))) {
     const int number = std::stoi(word.substr(1));
     if (number >= 4 && number <= 15) return "rN";
   }
-  std::string label = word;
-  if (!label.empty() && label[0] == '.') label = label.substr(1);
-  if (label.rfind("L", 0) == 0 && label.find_first_of("0123456789") != std::string::npos)
-    return "L";
-  return word;
+  std::string digits = word;
+  if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
+  if (!digits.empty() && digits[0] == '-') digits.erase(0, 1);
+  return all_digits(digits) ? "N" : word;
 }
 
 }  // namespace
 
 std::string refusal_cause(const std::string& refusal) {
-  std::string cause = refusal;
-  // The line the translator names: "line 12: ...".
-  if (cause.rfind("line ", 0) == 0 && cause.find(": ") != std::string::npos)
-    cause = cause.substr(cause.find(": ") + 2);
-  std::string result;
-  for (std::size_t i = 0; i < cause.size();) {
-    if (!is_word_char(cause[i])) {
-      result += cause[i++];
+  std::string text = refusal;
+  if (text.compare(0, 5, "line ") == 0) text = text.substr(text.find(": ") + 2);
+  std::string cause;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end =
+        std::find_if(text.begin() + at, text.end(), [](char c) { return !is_word_character(c); }) -
+        text.begin();
+    if (end == at) {
+      cause += text[at++];
       continue;
     }
-    std::size_t end = i;
-    while (end < cause.size() && is_word_char(cause[end])) ++end;
-    result += word_class(cause.substr(i, end - i));
-    i = end;
+    cause += general_word(text.substr(at, end - at));
+    at = end;
   }
-  return result;
+  return cause;
 }
 
 Comparison compare_module(const std::filesystem::path& module,

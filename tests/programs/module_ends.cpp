@@ -1,34 +1,20 @@
 #include "module_ends.h"
 
-#include <cctype>
 #include <sstream>
 
 namespace programs {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+bool starts_with(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// "f" of ".type f,@function".
-std::string function_typed(const std::string& line) {
-  const std::string text = trimmed(line);
-  if (text.rfind(".type", 0) != 0 || text.find(",@function") == std::string::npos) return "";
-  return trimmed(text.substr(5, text.find(',') - 5));
-}
-
-// The mnemonic of an instruction line (indented, starting with a letter),
-// or empty for a label, directive or blank.
-std::string mnemonic(const std::string& line) {
-  if (line.empty() || (line[0] != ' ' && line[0] != '\t')) return "";
-  const std::string text = trimmed(line);
-  if (text.empty() || !std::islower(static_cast<unsigned char>(text[0])) ||
-      text.find(':') != std::string::npos)
-    return "";
-  return text.substr(0, text.find_first_of(" \t"));
+// The line's first word, after its leading blanks.
+std::string first_word(const std::string& line) {
+  const auto start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return line.substr(start, line.find_first_of(" \t", start) - start);
 }
 
 }  // namespace
@@ -39,15 +25,18 @@ std::string function_without_end(const std::string& assembly) {
   std::string last;  // the function's last instruction so far
   for (std::string line; std::getline(lines, line);) {
     line = line.substr(0, line.find(';'));
-    const std::string typed = function_typed(line);
-    if (!typed.empty()) {
-      function = typed;
+    const std::string word = first_word(line);
+    if (word == ".type" && line.find(",@function") != std::string::npos) {
+      const auto name = line.find_first_not_of(" \t", line.find(".type") + 5);
+      function = line.substr(name, line.find(',', name) - name);
       last.clear();
-    } else if (!function.empty() && line.rfind(".Lfunc_end", 0) == 0) {
+    } else if (function.empty() || word.empty()) {
+      continue;
+    } else if (starts_with(word, ".Lfunc_end")) {
       if (last != "ret" && last != "reti" && last != "br" && last != "jmp") return function;
       function.clear();
-    } else if (!function.empty() && !mnemonic(line).empty()) {
-      last = mnemonic(line);
+    } else if (word[0] != '.' && word.back() != ':' && (line[0] == ' ' || line[0] == '\t')) {
+      last = word;
     }
   }
   return "";

@@ -13,21 +13,18 @@ namespace programs {
 
 namespace {
 
-// "module.s:123: why" from the translator; the line and the why.
+// "module.s:123: why" from the translator: "line 123: why".
 std::string refusal_of(const std::string& messages) {
   const std::string first = messages.substr(0, messages.find('\n'));
-  // The line number is the last ":digits: " of the line.
-  std::string refusal = messages;
   for (std::size_t colon = first.find(':'); colon != std::string::npos;
        colon = first.find(':', colon + 1)) {
-    const std::size_t next = first.find(':', colon + 1);
-    if (next == std::string::npos || next == colon + 1) continue;
-    const std::string number = first.substr(colon + 1, next - colon - 1);
-    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (first.compare(next, 2, ": ") != 0) continue;
-    refusal = "line " + number + ": " + first.substr(next + 2);
+    const std::size_t digits_end = first.find_first_not_of("0123456789", colon + 1);
+    if (digits_end != colon + 1 && digits_end != std::string::npos &&
+        first.compare(digits_end, 2, ": ") == 0)
+      return "line " + first.substr(colon + 1, digits_end - colon - 1) + ": " +
+             first.substr(digits_end + 2);
   }
-  return refusal;
+  return messages;
 }
 
 }  // namespace

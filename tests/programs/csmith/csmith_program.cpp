@@ -12,9 +12,9 @@ const std::vector<std::string>& csmith_options() {
   // the 8086 does not. No argc: main takes nothing. Arrays of at most two
   // dimensions of at most 8 elements, structures of at most 6 fields, 6
   // functions and blocks nested at most 4 deep keep the code, its data and
-  // stack within a 64 KiB machine: at -O2, where loops are unrolled, 9 in
-  // 10 programs make at most 17 KB of MSP430 code (31 KB at most in 40),
-  // about twice that translated.
+  // stack within a 64 KiB machine for most programs: at -O2, where loops
+  // are unrolled, 9 in 10 make at most 17 KB of MSP430 code, which comes to
+  // about twice that translated, and 22 of the first 500 seeds do not fit.
   // clang-format off
   static const std::vector<std::string> options = {
       "--no-longlong", "--no-math64", "--no-bitfields", "--no-packed-struct", "--no-argc",
