@@ -1,0 +1,59 @@
+// program-generator: writes a random C++ program on standard output, the
+// same for the same seed, for the route's differential tests (see
+// generate.h for what a program holds and promises).
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "generate.h"
+#include "kinds.h"
+
+namespace {
+
+// sysexits.h's EX_USAGE, as pcsim ends on a usage error.
+constexpr int kUsageError = 64;
+
+void list_kinds(std::ostream& out) {
+  for (unsigned index = 0; index < program_generator::kKindCount; ++index) {
+    const auto kind = static_cast<program_generator::Kind>(index);
+    out << program_generator::kind_name(kind) << "\t" << program_generator::kind_description(kind)
+        << "\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes a random C++17 program, the same for the same seed, on standard output."};
+  uint64_t seed = 0;
+  std::string kind_names;
+  bool listing = false;
+  CLI::Option* seed_option = app.add_option("--seed", seed, "the program's seed");
+  CLI::Option* kinds_option =
+      app.add_option("--kinds", kind_names,
+                     "the kinds of code it holds, comma-separated (without: the seed chooses)");
+  CLI::Option* list_option = app.add_flag("--list-kinds", listing, "lists the kinds and ends");
+  list_option->excludes(seed_option)->excludes(kinds_option);
+  CLI11_PARSE(app, argc, argv);
+  if (listing) {
+    list_kinds(std::cout);
+    return 0;
+  }
+  if (seed_option->count() == 0) {
+    std::cerr << "program-generator: --seed is required; try --help\n";
+    return kUsageError;
+  }
+  std::optional<program_generator::KindSet> kinds;
+  if (kinds_option->count() > 0) {
+    kinds = program_generator::parse_kinds(kind_names);
+    if (!kinds) {
+      std::cerr << "program-generator: --kinds " << kind_names
+                << ": a kind that is not one of these:\n";
+      list_kinds(std::cerr);
+      return kUsageError;
+    }
+  }
+  std::cout << program_generator::generate_program(seed, kinds);
+  return 0;
+}
