@@ -2,7 +2,10 @@
 // same for the same seed, for the route's differential tests (see
 // generate.h for what a program holds and promises).
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -13,6 +16,16 @@ namespace {
 
 // sysexits.h's EX_USAGE, as pcsim ends on a usage error.
 constexpr int kUsageError = 64;
+
+// Digits only, and within 64 bits: a negative or too great seed would
+// otherwise wrap around or saturate to another one.
+std::optional<uint64_t> parse_seed(const std::string& text) {
+  uint64_t seed = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seed);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return seed;
+}
 
 void list_kinds(std::ostream& out) {
   for (unsigned index = 0; index < program_generator::kKindCount; ++index) {
@@ -26,10 +39,10 @@ void list_kinds(std::ostream& out) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes a random C++17 program, the same for the same seed, on standard output."};
-  uint64_t seed = 0;
+  std::string seed_text;
   std::string kind_names;
   bool listing = false;
-  CLI::Option* seed_option = app.add_option("--seed", seed, "the program's seed");
+  CLI::Option* seed_option = app.add_option("--seed", seed_text, "the program's seed");
   CLI::Option* kinds_option =
       app.add_option("--kinds", kind_names,
                      "the kinds of code it holds, comma-separated (without: the seed chooses)");
@@ -44,6 +57,12 @@ int main(int argc, char** argv) {
     std::cerr << "program-generator: --seed is required; try --help\n";
     return kUsageError;
   }
+  const std::optional<uint64_t> seed = parse_seed(seed_text);
+  if (!seed) {
+    std::cerr << "program-generator: --seed " << seed_text << ": not a number from 0 to "
+              << std::numeric_limits<uint64_t>::max() << "\n";
+    return kUsageError;
+  }
   std::optional<program_generator::KindSet> kinds;
   if (kinds_option->count() > 0) {
     kinds = program_generator::parse_kinds(kind_names);
@@ -54,6 +73,6 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
   }
-  std::cout << program_generator::generate_program(seed, kinds);
+  std::cout << program_generator::generate_program(*seed, kinds);
   return 0;
 }

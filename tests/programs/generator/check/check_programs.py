@@ -13,6 +13,9 @@ int16:  each program, without the kinds whose MSP430 IR depends on the
         UndefinedBehaviorSanitizer's checks as traps; its IR, made host code
         by llc, runs on the host and must trap nowhere and print the
         checksum that g++ gives for the program.
+usage:  the generator refuses, with exit code 64 and no program, a seed
+        that is not a number of 64 bits (which would otherwise wrap around
+        or saturate to another seed) and a kind it does not know.
 msp430: each program compiles for the MSP430 (-Oz, freestanding, without
         exceptions, RTTI and thread-safe statics) to LLVM IR without a
         warning; the IR runs no static constructor and needs no symbol but
@@ -22,7 +25,7 @@ msp430: each program compiles for the MSP430 (-Oz, freestanding, without
         Every kind must appear in the set, and a program asked for one kind
         of its own holds that one and no other.
 
-Usage: check_programs.py host|int16|msp430 --generator G --seeds 1-50 [--main program_main.cpp]
+Usage: check_programs.py host|int16|msp430|usage --generator G --seeds 1-50 [--main program_main.cpp]
            [--gxx G++] [--clangxx CLANG++] [--llc LLC] [--size LLVM-SIZE] [--jobs N]
 Exit code 0: passed, 1: failed.
 """
@@ -261,6 +264,26 @@ class Checks:
         return failures
 
 
+# Arguments the generator must refuse, and what it must say.
+REFUSED_ARGUMENTS = [
+    (["--seed", "-1"], "not a number from 0 to 18446744073709551615"),
+    (["--seed", "18446744073709551616"], "not a number from 0 to 18446744073709551615"),
+    (["--seed", "12abc"], "not a number from 0 to 18446744073709551615"),
+    (["--seed", "1", "--kinds", "byte,bytes"], "a kind that is not one of these"),
+    (["--kinds", "byte"], "--seed is required"),
+]
+
+
+def check_usage(options):
+    failures = []
+    for arguments, message in REFUSED_ARGUMENTS:
+        result = run([options.generator] + arguments)
+        if result.returncode != 64 or result.stdout or message not in result.stderr:
+            failures.append("%s: exit code %d, %d bytes out, says %r" % (
+                " ".join(arguments), result.returncode, len(result.stdout), result.stderr.strip()))
+    return failures
+
+
 def seed_range(text):
     first, _, last = text.partition("-")
     return range(int(first), int(last or first) + 1)
@@ -268,9 +291,9 @@ def seed_range(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("check", choices=["host", "int16", "msp430"])
+    parser.add_argument("check", choices=["host", "int16", "msp430", "usage"])
     parser.add_argument("--generator", required=True)
-    parser.add_argument("--seeds", type=seed_range, required=True, help="FIRST-LAST")
+    parser.add_argument("--seeds", type=seed_range, default=range(0), help="FIRST-LAST")
     parser.add_argument("--main", help="the host's entry (host, int16)")
     parser.add_argument("--gxx", default="g++")
     parser.add_argument("--clangxx", default="clang++")
@@ -278,6 +301,10 @@ def main():
     parser.add_argument("--size", default="llvm-size")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     options = parser.parse_args()
+    if options.check == "usage":
+        failures = check_usage(options)
+        print("\n".join(failures) or "usage: every refusal as it should be")
+        return 1 if failures else 0
 
     failed = 0
     found_in = {}
