@@ -1,6 +1,12 @@
 // program-generator: writes a random C++ program on standard output, the
 // same for the same seed, for the route's differential tests (see
 // generate.h for what a program holds and promises).
+//
+//   program-generator --seed 17                       the kinds the seed chooses
+//   program-generator --seed 17 --kinds virtual,byte  those kinds only
+//   program-generator --list-kinds                    the kinds, one a line
+//
+// A program's first line gives the command that writes it again.
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
