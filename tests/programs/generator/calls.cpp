@@ -30,14 +30,18 @@ bool can_supply(Body& body, const Param& param) {
   }
 }
 
-// A count of `type` below `limit`: a literal, or any value brought below it.
-Expression limited(Body& body, IntType type, unsigned limit) {
+// A count for `param`, below its limit: a literal, or a value brought below
+// it. A literal is never 0, with which the optimiser would find the callee's
+// states, reads or recursion dead where every call passes it.
+Expression limited(Body& body, const Param& param) {
   Random& random = body.program.random;
-  if (chance(random, 40)) return {literal(type, below(random, limit)), 1};
+  if (!param.computed && chance(random, 40))
+    return {literal(param.type, between(random, 1, param.limit - 1)), 1};
   const IntType from = pick(random, body.program.types);
-  const Expression value = expression(body, from, 1);
-  return {std::string(type_name(type)) + "(uint16_t(" + value.text + ") % " +
-              std::to_string(limit) + "u)",
+  Expression value = expression(body, from, 1);
+  if (value.constant) value = variable(body, from);
+  return {std::string(type_name(param.type)) + "(uint16_t(" + value.text + ") % " +
+              std::to_string(param.limit) + "u)",
           value.cost + 150};
 }
 
@@ -82,7 +86,7 @@ Expression argument(Body& body, const Param& param) {
   Random& random = body.program.random;
   switch (param.kind) {
     case ParamKind::integer:
-      if (param.limit > 0) return limited(body, param.type, param.limit);
+      if (param.limit > 0) return limited(body, param);
       return expression(body, param.type, 2);
     case ParamKind::structure:
       return object(body, *pick(random, structs_of(body, param.index)));

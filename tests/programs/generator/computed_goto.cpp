@@ -14,8 +14,17 @@ namespace {
 
 constexpr unsigned kFuelLimit = 16;
 
+// goto *states[i] with an index that the optimiser cannot fold: a value
+// read plus what the state computes (a constant index, a loop's counter after
+// the loop or bits shifted out of the low ones would make the jump a direct
+// one and leave states that nothing reaches).
 std::string jump(Body& body, unsigned states) {
-  return "goto *states" + subscript(body, states).text + ";";
+  Random& random = body.program.random;
+  const Expression read = variable(body, pick(random, body.program.types));
+  const Expression mixed = expression(body, pick(random, body.program.types), 1);
+  spend(body, read.cost + mixed.cost);
+  return "goto *states[uint16_t(unsigned(uint16_t(" + read.text + ")) + unsigned(uint16_t(" +
+         mixed.text + "))) % " + std::to_string(states) + "u];";
 }
 
 void write_state(Body& body, unsigned state, unsigned states) {
@@ -58,6 +67,7 @@ void write_computed_goto(Program& program, unsigned budget) {
   Param fuel;
   fuel.type = IntType::u8;
   fuel.limit = kFuelLimit;
+  fuel.computed = true;
   signature.params.insert(signature.params.begin(), fuel);
   const std::string name = new_name(program, "fn");
   const unsigned states = between(random, 3, 6);

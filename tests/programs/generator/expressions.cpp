@@ -1,5 +1,7 @@
 #include "expressions.h"
 
+#include <cctype>
+
 namespace program_generator {
 namespace {
 
@@ -87,7 +89,7 @@ Expression ring_operation(Body& body, IntType type, unsigned depth) {
   const std::string working = widened(type, a.text) + " " + op + " " + widened(type, b.text);
   return {wrapped(type, working),
           a.cost + b.cost + (op == "*" ? multiply_cost(type) : kOperatorCost),
-          a.constant && b.constant && !is_signed(type)};
+          a.constant && b.constant};
 }
 
 // A divisor that cannot be zero: a literal, or an operand made odd or made
@@ -134,7 +136,7 @@ Expression division(Body& body, IntType type, unsigned depth) {
   // least dividend.
   const Expression b = expression(body, type, depth - 1);
   return {helper(remainder ? "rem" : "div", type) + "(" + a.text + ", " + b.text + ")",
-          a.cost + b.cost + divide_cost(type)};
+          a.cost + b.cost + divide_cost(type), a.constant && b.constant};
 }
 
 // A shift count below the width of `type`: a literal, or any value's low bits.
@@ -166,33 +168,36 @@ Expression shift(Body& body, IntType type, unsigned depth) {
   const Expression a = expression(body, type, depth - 1);
   const Expression count = shift_count(body, type, depth);
   const unsigned cost = a.cost + count.cost + kOperatorCost;
-  const bool constant = a.constant && count.constant && !is_signed(type);
+  const bool constant = a.constant && count.constant;
   if (chance(random, 50))
     return {wrapped(type, widened(type, a.text) + " << " + count.text), cost, constant};
   if (!is_signed(type))
     return {wrapped(type, widened(type, a.text) + " >> " + count.text), cost, constant};
   // A negative value shifted right is implementation-defined: the helper
   // shifts its complement, which is not negative.
-  return {helper("shr", type) + "(" + a.text + ", " + count.text + ")", cost};
+  return {helper("shr", type) + "(" + a.text + ", " + count.text + ")", cost, constant};
 }
 
 Expression unary(Body& body, IntType type, unsigned depth) {
   const Expression a = expression(body, type, depth - 1);
   const unsigned cost = a.cost + kOperatorCost;
-  if (chance(body.program.random, 50)) {
-    // The complement of a promoted signed value is a value of its type.
-    if (is_signed(type))
-      return {std::string(type_name(type)) + "(~" + a.text + ")", cost, a.constant};
+  // The complement in the working type: gcc takes ~ of a promoted value
+  // compared with an unsigned one for a sign mistake, looking through casts.
+  if (chance(body.program.random, 50))
     return {wrapped(type, "~" + widened(type, a.text)), cost, a.constant};
-  }
-  return {wrapped(type, "0u - " + widened(type, a.text)), cost, a.constant && !is_signed(type)};
+  return {wrapped(type, "0u - " + widened(type, a.text)), cost, a.constant};
 }
 
 Expression conversion(Body& body, IntType type, unsigned depth) {
-  const IntType from = pick(body.program.random, body.program.types);
+  Random& random = body.program.random;
+  const IntType from = pick(random, body.program.types);
   const Expression value = expression(body, from, depth - 1);
-  return {converted(value.text, from, type), value.cost + kOperatorCost,
-          value.constant && (!is_signed(type) || holds_every_value(type, from))};
+  // A constant sign-extended into a wider unsigned type draws gcc's false
+  // overflow warning where it narrows a bitwise operation on it; the
+  // compiler would fold the conversion anyway, so a literal stands for it.
+  if (value.constant && is_signed(from) && !is_signed(type) && bit_width(type) > bit_width(from))
+    return literal_of(random, type);
+  return {converted(value.text, from, type), value.cost + kOperatorCost, value.constant};
 }
 
 Expression selection(Body& body, IntType type, unsigned depth) {
@@ -220,6 +225,16 @@ Expression variable(Body& body, IntType type) {
 
 namespace {
 
+// Whether two texts are the same value, or elements of the same array.
+bool same_place(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::size_t index = a.find('[');
+  if (index == std::string::npos || a.compare(0, index + 1, b, 0, index + 1) != 0) return false;
+  for (std::size_t at = 0; at < index; ++at)
+    if (!std::isalnum(static_cast<unsigned char>(a[at])) && a[at] != '_') return false;
+  return true;
+}
+
 Expression comparison(Body& body, unsigned depth) {
   static const char* const kComparisons[] = {"==", "!=", "<", "<=", ">", ">="};
   Random& random = body.program.random;
@@ -236,15 +251,18 @@ Expression comparison(Body& body, unsigned depth) {
     b = expression(body, type, depth);
     // A constant against a value that the compiler sees is narrower (a
     // widened byte, a comparison's 0 or 1) may be always true or always
-    // false, which gcc warns of: both sides constant, or neither.
-    if (a.constant != b.constant) (a.constant ? a : b) = variable(body, type);
+    // false, which gcc warns of; two constants are always one or the other,
+    // and leave a branch that never runs. Neither side constant, then.
+    if (a.constant) a = variable(body, type);
+    if (b.constant) b = variable(body, type);
   }
   // A value compared with itself is always true or always false, which the
-  // compilers warn of: another value, or else the value plus one.
-  for (unsigned attempt = 0; attempt < 3 && b.text == a.text && !a.constant; ++attempt)
-    b = variable(body, type);
-  if (b.text == a.text && !a.constant)
-    b = {wrapped(type, widened(type, a.text) + " + 1u"), a.cost + kOperatorCost};
+  // compilers warn of (gcc takes a[i & j] and a[j & i] for one element):
+  // the other side has its low bit flipped. Not one added: gcc makes
+  // x < x + 1 a test of x against its greatest value, and warns where
+  // another test of x contradicts that.
+  if (same_place(a.text, b.text) && !a.constant)
+    b = {wrapped(type, widened(type, b.text) + " ^ 1u"), b.cost + kOperatorCost};
   return {"(" + a.text + " " + kComparisons[below(random, 6)] + " " + b.text + ")",
           a.cost + b.cost + kOperatorCost, a.constant && b.constant};
 }

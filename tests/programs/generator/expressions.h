@@ -15,8 +15,8 @@ namespace program_generator {
 struct Expression {
   std::string text;
   unsigned cost;  // units, about the MSP430 instructions it takes
-  // Made of literals and operators alone, which the compiler folds before
-  // it warns (a call of a prelude helper is not).
+  // Made of literals alone, through operators and the prelude's helpers: the
+  // compiler folds it, in its front end or its optimiser.
   bool constant = false;
 };
 

@@ -50,6 +50,9 @@ struct Param {
   unsigned index = 0;           // a structure's type; a function's group
   unsigned length = 0;          // an array: the elements the callee may index
   unsigned limit = 0;           // an integer the callee counts down: arguments stay below it
+  // A count that arguments compute, never a literal: with one the optimiser
+  // could run the callee's states itself and leave no jump through its table.
+  bool computed = false;
 };
 
 enum class ResultKind { none, integer, structure };
