@@ -1,15 +1,10 @@
 #include "analyses/stack_frame.h"
 
 #include <algorithm>
-#include <set>
 
 namespace msp430_to_8086 {
 
 namespace {
-
-bool is_jump(const Statement& instruction) {
-  return instruction.name.size() > 1 && instruction.name[0] == 'j';
-}
 
 bool writes_stack_pointer(const Statement& instruction) {
   if (instruction.operands.empty() || instruction.name == "push" || instruction.name == "call" ||

@@ -8,14 +8,6 @@ namespace msp430_to_8086 {
 
 namespace {
 
-bool is_jump(const Statement& statement) {
-  return statement.kind == StatementKind::kInstruction && statement.name[0] == 'j';
-}
-
-bool is_instruction(const Statement& statement, const char* name) {
-  return statement.kind == StatementKind::kInstruction && statement.name == name;
-}
-
 // The text of a directive's arguments up to its first comma.
 std::string first_argument(const std::string& arguments) {
   std::string name = arguments.substr(0, arguments.find(','));
@@ -140,8 +132,7 @@ void split_blocks(const Module& module, Function& function) {
   for (std::size_t i = function.begin; i < function.end; ++i) {
     const Statement& statement = statements[i];
     if (statement.kind == StatementKind::kLabel && i > begin) close(i);
-    if (is_jump(statement) || is_instruction(statement, "ret") || is_instruction(statement, "br"))
-      close(i + 1);
+    if (ends_block(statement)) close(i + 1);
   }
   close(function.end);
   function.block_of.assign(function.end - function.begin, kNone);
@@ -180,7 +171,7 @@ void connect_blocks(const Module& module, Function& function, std::size_t index)
       }
     };
     const Statement* last = last_instruction(module, block);
-    if (last == nullptr || !(is_jump(*last) || last->name == "ret" || last->name == "br")) {
+    if (last == nullptr || !ends_block(*last)) {
       fall_through();
     } else if (is_jump(*last)) {
       go_to(last->operands[0].expression);

@@ -147,6 +147,16 @@ bool is_function_entry(const Statement& statement) {
   return statement.kind == StatementKind::kLabel && statement.name.rfind(".L", 0) != 0;
 }
 
+bool is_jump(const Statement& statement) {
+  return statement.kind == StatementKind::kInstruction && statement.name.size() > 1 &&
+         statement.name[0] == 'j';
+}
+
+bool ends_block(const Statement& statement) {
+  return is_jump(statement) || (statement.kind == StatementKind::kInstruction &&
+                                (statement.name == "ret" || statement.name == "br"));
+}
+
 std::vector<std::string> symbols_in(const std::string& expression) {
   std::vector<std::string> symbols;
   for (std::size_t i = 0; i < expression.size();) {

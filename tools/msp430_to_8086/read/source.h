@@ -64,6 +64,13 @@ std::vector<Statement> read_source(std::istream& input);
 // A label that starts a function: any but LLVM's own local ones (".L...").
 bool is_function_entry(const Statement& statement);
 
+// A jump to a label: jmp or one of the conditional ones.
+bool is_jump(const Statement& statement);
+
+// An instruction after which control does not go on to the next statement
+// by itself: a jump, ret or br (a conditional jump may yet fall through).
+bool ends_block(const Statement& statement);
+
 bool is_symbol_start(char c);
 bool is_symbol_char(char c);
 
