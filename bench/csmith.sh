@@ -11,24 +11,7 @@
 #   bench/csmith-reduce.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
-levels=Oz
-base=1
-count=100
-keep=()
-build=$root/build
-while [ $# -gt 0 ]; do
-  case "$1" in
-    -j) jobs=$2; shift 2 ;;
-    --levels) levels=$2; shift 2 ;;
-    --seed-base) base=$2; shift 2 ;;
-    --count) count=$2; shift 2 ;;
-    --keep) keep=(--keep "$2"); shift 2 ;;
-    -*) echo "unknown option $1" >&2; exit 2 ;;
-    *) build=$1; shift ;;
-  esac
-done
-differential=$build/tests/programs/program_differential
-[ -x "$differential" ] || { echo "no $differential: build first (./scripts/build)" >&2; exit 1; }
+# shellcheck source=bench/program_options.sh
+source "$root/bench/program_options.sh"
 echo "Csmith seeds $base to $((base + count - 1)) at -${levels//,/, -}, $jobs jobs"
 exec "$differential" --seed-base "$base" --count "$count" --levels "$levels" -j "$jobs" "${keep[@]}"

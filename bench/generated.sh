@@ -6,30 +6,15 @@
 # the simulator's. Prints the programs that did not pass either, and the
 # counts per level.
 # Usage: bench/generated.sh [-j JOBS] [--levels Oz,Os,O1,O2] [--seed-base N] [--count N]
-#                           [build dir]
-#   Defaults: every core, -Oz, seeds 1 to 100, the build in build/.
+#                           [--keep DIR] [build dir]
+#   Defaults: every core, -Oz, seeds 1 to 100, the build in build/. --keep
+#   copies each failed or refused program and its module.s into DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
-levels=Oz
-base=1
-count=100
-build=$root/build
-while [ $# -gt 0 ]; do
-  case "$1" in
-    -j) jobs=$2; shift 2 ;;
-    --levels) levels=$2; shift 2 ;;
-    --seed-base) base=$2; shift 2 ;;
-    --count) count=$2; shift 2 ;;
-    -*) echo "unknown option $1" >&2; exit 2 ;;
-    *) build=$1; shift ;;
-  esac
-done
+# shellcheck source=bench/program_options.sh
+source "$root/bench/program_options.sh"
 generator=$build/tests/programs/generator/program-generator
-differential=$build/tests/programs/program_differential
-for tool in "$generator" "$differential"; do
-  [ -x "$tool" ] || { echo "no $tool: build first (./scripts/build)" >&2; exit 1; }
-done
+[ -x "$generator" ] || { echo "no $generator: build first (./scripts/build)" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-generated.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -53,7 +38,7 @@ seq "$base" "$last" | xargs -P "$jobs" -I{} sh -c \
   _ "$work" {}
 
 echo "our programs, seeds $base to $last at -${levels//,/, -}, $jobs jobs"
-"$differential" --all --levels "$levels" -j "$jobs" "$work"/seed-*.cpp >"$work/runs.txt" || true
+"$differential" --all --levels "$levels" -j "$jobs" "${keep[@]}" "$work"/seed-*.cpp >"$work/runs.txt" || true
 grep -v ': passed' "$work/runs.txt" | sed "s|$work/||"
 # The compiler's step: the simulator's checksum (the MSP430's, where the
 # two runs differ) against the host's.
