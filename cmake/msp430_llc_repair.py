@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The optimised MSP430 module rewritten around two faults of llc 14.
+"""The optimised MSP430 module rewritten around three faults of llc 14.
 
 llc takes a byte value to have a clear high byte in its register wherever the
 byte comes from an instruction (MSP430InstrInfo.td's def8), and then writes a
@@ -13,10 +13,21 @@ wrong (the clock's digits at -O2). So:
   value, and the program computes with none;
 - a select of bytes becomes a select of their zero extensions, truncated.
 
+llc's own expansion of va_arg reads the list's next argument through the
+word the list points at rather than through the list (two 32-bit reads in
+a row take the first variadic word as the pointer). So each va_arg becomes
+what it means, in plain loads and a store: the argument at the list's
+pointer, and the pointer moved past it. MSP430 arguments lie on even
+addresses in slots of their own size, and clang passes larger aggregates
+by pointer, so no rounding is due.
+
 Usage: msp430_llc_repair.py INPUT.ll OUTPUT.ll
 """
 import re
 import sys
+
+VA_ARG = re.compile(r"^(\s*)(%[-\w$.]+) = va_arg i8\*\* ([^,\n]+), ([^,\n]+?)(, !.*)?$", re.M)
+VA_ARG_SIZES = {"i16": 2, "i32": 4, "i64": 8, "float": 4, "double": 8}
 
 FREEZE = re.compile(r"= freeze i8 ([^ ,\n]+)")
 SELECT = re.compile(
@@ -37,7 +48,34 @@ def repair(text):
                 f"{indent}{stem}w = select i1 {condition}, i16 {stem}a, i16 {stem}b{rest}\n"
                 f"{indent}{result} = trunc i16 {stem}w to i8")
 
-    return SELECT.sub(widened, text)
+    text = SELECT.sub(widened, text)
+    arguments = 0
+
+    def lowered(match):
+        nonlocal arguments
+        arguments += 1
+        return lowered_va_arg(match, arguments)
+
+    return VA_ARG.sub(lowered, text)
+
+
+def argument_size(type_name):
+    if type_name.endswith("*"):
+        return 2
+    if type_name in VA_ARG_SIZES:
+        return VA_ARG_SIZES[type_name]
+    raise SystemExit(f"msp430_llc_repair.py: no lowering of va_arg for {type_name}")
+
+
+def lowered_va_arg(match, number):
+    indent, result, list_pointer, type_name, _ = match.groups()
+    stem = "%%va.arg.%d." % number
+    return (f"{indent}{stem}at = load i8*, i8** {list_pointer}, align 2\n"
+            f"{indent}{stem}next = getelementptr inbounds i8, i8* {stem}at, i16 "
+            f"{argument_size(type_name)}\n"
+            f"{indent}store i8* {stem}next, i8** {list_pointer}, align 2\n"
+            f"{indent}{stem}typed = bitcast i8* {stem}at to {type_name}*\n"
+            f"{indent}{result} = load {type_name}, {type_name}* {stem}typed, align 2")
 
 
 def main():
