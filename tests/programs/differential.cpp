@@ -26,13 +26,13 @@ const char* verdict_name(Verdict verdict) {
   return "?";
 }
 
-namespace {
-
 std::string hex32(std::uint32_t value) {
   std::ostringstream text;
   text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << value;
   return text.str();
 }
+
+namespace {
 
 Comparison verdict(Verdict kind, std::string cause, std::string detail) {
   Comparison comparison;
@@ -130,6 +130,7 @@ Comparison compare_module(const std::filesystem::path& module,
     comparison = verdict(Verdict::kPassed, "", "checksum " + hex32(simulated.result));
   }
   comparison.checksum = simulated.result;
+  comparison.simulator_returned = true;
   return comparison;
 }
 

@@ -27,7 +27,10 @@ struct Comparison {
   std::string cause;
   std::string detail;          // the particulars: the line, the checksums, where a run stopped
   std::uint32_t checksum = 0;  // the simulator's, where it returned
+  bool simulator_returned = false;
 };
+
+std::string hex32(std::uint32_t value);
 
 struct Bounds {
   std::uint32_t simulator_steps = 40'000'000;

@@ -1,8 +1,11 @@
 // program_differential: whole programs through the route, each MSP430
 // module run on mspdebug's simulator and, translated, on the emulated
-// 8086; their checksums must agree. The programs are Csmith's, generated
-// for a range of seeds, or files: a .c file is a Csmith program (a reduced
-// one kept as a sample), a .cpp file one of our own that defines
+// 8086; their checksums must agree. A C++ program of our own is built for
+// this host too, and the simulator's checksum must be the host's, so that
+// a difference shows at the step where it arises: C++ to MSP430, or MSP430
+// to 8086. The programs are Csmith's or our generator's, generated for a
+// range of seeds, or files: a .c file is a Csmith program (a reduced one
+// kept as a sample), a .cpp file one of our own that defines
 // program_checksum. Prints each program that did not pass, then the counts
 // per level and the refusals and skips by cause; exits with 1 when any
 // program failed (with --strict, when any did not pass), 0 otherwise.
@@ -15,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,7 +27,9 @@
 
 #include "csmith_program.h"
 #include "differential.h"
+#include "host_program.h"
 #include "route_build.h"
+#include "route_programs_config.h"
 #include "tool_run.h"
 
 namespace {
@@ -33,10 +39,20 @@ using programs::Verdict;
 
 constexpr const char* kUsage =
     "usage: program_differential [--levels Oz,Os,O1,O2] [-j JOBS] [--steps N] [--keep DIR]\n"
-    "                            [--all] [--strict] (--seeds FIRST-LAST |\n"
-    "                            --seed-base BASE --count N | FILE...)\n"
+    "                            [--all] [--strict] [--seeds FIRST-LAST |\n"
+    "                            --seed-base BASE --count N] [--generated FIRST-LAST]\n"
+    "                            [FILE...]\n"
+    "  --seeds, --seed-base  Csmith's programs of these seeds\n"
+    "  --generated           our generator's programs of these seeds\n"
     "  --all     a line for every program, the passed ones with their checksum\n"
     "  --strict  a refused or skipped program fails the run as well\n";
+
+// Where a program comes from.
+struct Input {
+  enum class Kind { kCsmith, kGenerated, kFile } kind;
+  std::uint32_t seed = 0;
+  std::filesystem::path file;
+};
 
 struct Options {
   std::vector<std::string> levels = {"Oz"};
@@ -45,8 +61,7 @@ struct Options {
   std::filesystem::path keep;  // where programs that did not pass are copied
   bool all = false;            // a line for the passed programs too
   bool strict = false;         // only passing programs make a clean run
-  std::vector<std::uint32_t> seeds;
-  std::vector<std::filesystem::path> files;
+  std::vector<Input> inputs;
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -61,6 +76,14 @@ std::uint32_t number(const std::string& text) {
   const unsigned long value = std::stoul(text, &used);
   if (used != text.size()) throw std::invalid_argument("not a number: " + text);
   return static_cast<std::uint32_t>(value);
+}
+
+void add_seeds(Options& options, Input::Kind kind, const std::string& option,
+               const std::string& text) {
+  const std::vector<std::string> range = split(text, '-');
+  if (range.size() != 2) throw std::invalid_argument(option + " wants FIRST-LAST");
+  for (std::uint32_t seed = number(range[0]); seed <= number(range[1]); ++seed)
+    options.inputs.push_back({kind, seed, {}});
 }
 
 Options parse(int argc, char** argv) {
@@ -93,10 +116,9 @@ Options parse(int argc, char** argv) {
     } else if (argument == "--strict") {
       options.strict = true;
     } else if (argument == "--seeds") {
-      const std::vector<std::string> range = split(value(), '-');
-      if (range.size() != 2) throw std::invalid_argument("--seeds wants FIRST-LAST");
-      for (std::uint32_t seed = number(range[0]); seed <= number(range[1]); ++seed)
-        options.seeds.push_back(seed);
+      add_seeds(options, Input::Kind::kCsmith, argument, value());
+    } else if (argument == "--generated") {
+      add_seeds(options, Input::Kind::kGenerated, argument, value());
     } else if (argument == "--seed-base") {
       base = number(value());
       based = true;
@@ -105,13 +127,13 @@ Options parse(int argc, char** argv) {
     } else if (!argument.empty() && argument[0] == '-') {
       throw std::invalid_argument("unknown option " + argument);
     } else {
-      options.files.push_back(argument);
+      options.inputs.push_back({Input::Kind::kFile, 0, argument});
     }
   }
   if (based)
-    for (std::uint32_t n = 0; n < count; ++n) options.seeds.push_back(base + n);
-  if (options.seeds.empty() == options.files.empty())
-    throw std::invalid_argument("give seeds or files, one of the two");
+    for (std::uint32_t n = 0; n < count; ++n)
+      options.inputs.push_back({Input::Kind::kCsmith, base + n, {}});
+  if (options.inputs.empty()) throw std::invalid_argument("give seeds or files");
   return options;
 }
 
@@ -128,11 +150,19 @@ struct Program {
   programs::RouteSource source;
   std::filesystem::path text;  // the program itself: Csmith's, or ours
   std::string failure;         // where the program could not be had at all
+  bool on_host = false;        // ours, whose checksum the host computes too
 };
 
-std::string program_name(const Options& options, std::size_t index) {
-  return index < options.seeds.size() ? "seed " + std::to_string(options.seeds[index])
-                                      : options.files[index - options.seeds.size()].string();
+std::string program_name(const Input& input) {
+  switch (input.kind) {
+    case Input::Kind::kCsmith:
+      return "seed " + std::to_string(input.seed);
+    case Input::Kind::kGenerated:
+      return "generated " + std::to_string(input.seed);
+    case Input::Kind::kFile:
+      break;
+  }
+  return input.file.string();
 }
 
 Program csmith_program(std::uint32_t seed, const std::filesystem::path& directory) {
@@ -142,13 +172,54 @@ Program csmith_program(std::uint32_t seed, const std::filesystem::path& director
   return program;
 }
 
+Program generated_program(std::uint32_t seed, const std::filesystem::path& directory) {
+  const std::filesystem::path source = directory / "program.cpp";
+  Program program{"generated-" + std::to_string(seed),
+                  {source, programs::SourceLanguage::kCxx, {}},
+                  source,
+                  "",
+                  true};
+  const programs::ToolRun run = programs::run_tool(
+      {programs::config::kProgramGenerator, "--seed", std::to_string(seed)}, source);
+  if (!run.exited_cleanly) program.failure = "the generator failed: " + run.messages;
+  return program;
+}
+
 Program file_program(const std::filesystem::path& file, const std::filesystem::path& directory) {
   if (file.extension() == ".c") {
     std::filesystem::copy_file(file, directory / "program.c");
-    return {file.stem().string(), programs::csmith_route_source(directory), file, ""};
+    return {file.stem().string(), programs::csmith_route_source(directory), file, "", false};
   }
   const std::filesystem::path source = std::filesystem::absolute(file);
-  return {file.stem().string(), {source, programs::SourceLanguage::kCxx, {}}, source, ""};
+  return {file.stem().string(), {source, programs::SourceLanguage::kCxx, {}}, source, "", true};
+}
+
+Program input_program(const Input& input, const std::filesystem::path& directory) {
+  switch (input.kind) {
+    case Input::Kind::kCsmith:
+      return csmith_program(input.seed, directory);
+    case Input::Kind::kGenerated:
+      return generated_program(input.seed, directory);
+    case Input::Kind::kFile:
+      break;
+  }
+  return file_program(input.file, directory);
+}
+
+// The compiler's step: the simulator's checksum against the host's. Where
+// the translation differs as well, its particulars follow.
+void compare_with_host(const programs::HostRun& host, Comparison& comparison) {
+  if (!host.returned) {
+    comparison = {Verdict::kFailed, "the host's build or run failed", host.failure,
+                  comparison.checksum, comparison.simulator_returned};
+    return;
+  }
+  if (host.checksum == comparison.checksum) return;
+  std::string detail =
+      "host " + programs::hex32(host.checksum) + ", MSP430 " + programs::hex32(comparison.checksum);
+  if (comparison.verdict != Verdict::kPassed) detail += "; " + comparison.detail;
+  comparison = {Verdict::kFailed, "the MSP430 code differs from the host's", detail,
+                comparison.checksum, true};
 }
 
 // The program and its module.s, as STEM-LEVEL.c (or .cpp) and .s.
@@ -167,23 +238,26 @@ void keep_program(const Options& options, const Program& program, const std::str
 std::vector<Result> run_program(const Options& options, std::size_t index) {
   std::vector<Result> results;
   programs::WorkDirectory directory("program_differential");
-  const Program program =
-      index < options.seeds.size()
-          ? csmith_program(options.seeds[index], directory.path())
-          : file_program(options.files[index - options.seeds.size()], directory.path());
+  const Input& input = options.inputs[index];
+  const Program program = input_program(input, directory.path());
+  std::optional<programs::HostRun> host;
   for (const std::string& level : options.levels) {
-    Result result{program_name(options, index), level, {}};
+    Result result{program_name(input), level, {}};
     const std::filesystem::path level_directory = directory.file(level);
     std::filesystem::create_directories(level_directory);
     if (!program.failure.empty()) {
-      result.comparison = {Verdict::kSkipped, "csmith failed", program.failure, 0};
+      result.comparison = {Verdict::kSkipped, "its generator failed", program.failure, 0, false};
     } else {
       const programs::RouteBuild build =
           programs::build_along_route(program.source, level, level_directory);
       result.comparison =
-          build.built
-              ? programs::compare_module(build.module, level_directory, options.bounds)
-              : Comparison{Verdict::kSkipped, "the route cannot compile it", build.failure, 0};
+          build.built ? programs::compare_module(build.module, level_directory, options.bounds)
+                      : Comparison{Verdict::kSkipped, "the route cannot compile it", build.failure,
+                                   0, false};
+    }
+    if (program.on_host && result.comparison.simulator_returned) {
+      if (!host) host = programs::run_on_host(program.source.file, directory.path());
+      compare_with_host(*host, result.comparison);
     }
     if (result.comparison.verdict == Verdict::kFailed ||
         result.comparison.verdict == Verdict::kRefused)
@@ -201,7 +275,7 @@ std::string first_line(const std::string& text) {
 // program, where the harness itself fails (a tool that cannot be started,
 // output it cannot read).
 std::vector<std::vector<Result>> run_all(const Options& options) {
-  const std::size_t count = options.seeds.size() + options.files.size();
+  const std::size_t count = options.inputs.size();
   std::vector<std::vector<Result>> results(count);
   std::atomic<std::size_t> next{0};
   std::mutex error_lock;
@@ -212,7 +286,7 @@ std::vector<std::vector<Result>> run_all(const Options& options) {
         results[index] = run_program(options, index);
       } catch (const std::exception& error) {
         const std::lock_guard<std::mutex> lock(error_lock);
-        error_text = program_name(options, index) + ": " + error.what();
+        error_text = program_name(options.inputs[index]) + ": " + error.what();
         next = count;
       }
     }

@@ -28,7 +28,8 @@ void write_entry(Program& program, Code& out) {
   }
   end_scope(body, ScopeMark{0, 0});
   line(body.code, "return checksum;");
-  emit_function(out, "extern \"C\" uint32_t program_checksum(void)", body);
+  // The route's optimiser keeps only what is marked used.
+  emit_function(out, "extern \"C\" [[gnu::used]] uint32_t program_checksum(void)", body);
 }
 
 }  // namespace program_generator

@@ -13,6 +13,8 @@ int16:  each program, without the kinds whose MSP430 IR depends on the
         UndefinedBehaviorSanitizer's checks as traps; its IR, made host code
         by llc, runs on the host and must trap nowhere and print the
         checksum that g++ gives for the program.
+With --file, host and int16 check that one program instead (a reduction of
+a generated one, say), int16 on the program as it is.
 usage:  the generator refuses, with exit code 64 and no program, a seed
         that is not a number of 64 bits (which would otherwise wrap around
         or saturate to another seed) and a kind it does not know.
@@ -27,6 +29,7 @@ msp430: each program compiles for the MSP430 (-Oz, freestanding, without
 
 Usage: check_programs.py host|int16|msp430|usage --generator G --seeds 1-50 [--main program_main.cpp]
            [--gxx G++] [--clangxx CLANG++] [--llc LLC] [--size LLVM-SIZE] [--jobs N]
+       check_programs.py host|int16 --file PROGRAM.cpp --main program_main.cpp [tools as above]
 Exit code 0: passed, 1: failed.
 """
 
@@ -122,7 +125,9 @@ def kinds_in(ir):
         "virtual": indirect and re.search(r"^@_ZTV\w+ = ", ir, re.M),
         "computed-goto": re.search(r"^\s+indirectbr ", ir, re.M),
         "varargs": "@llvm.va_start" in ir,
-        "escaping": re.search(r"^@llvm\.(?:compiler\.)?used = |^@\w*hook\d+ = .* @\w+", ir, re.M),
+        # Every program marks its entry used; an escaping function is another.
+        "escaping": re.search(r"^@llvm\.(?:compiler\.)?used = .*@(?!program_checksum\b)\w+|"
+                              r"^@\w*hook\d+ = .* @\w+", ir, re.M),
         "recursion": any(re.search(r"\bcall\b[^@\n]*@" + re.escape(name) + r"\(", body)
                          for name, body in functions),
     }
@@ -165,7 +170,10 @@ class Checks:
         text = self.generate(seed)
         if self.generate(seed) != text:
             return ["the program differs when generated again"]
-        source = self.write("host%d.cpp" % seed, text)
+        return self.host_builds("host%d" % seed, text)
+
+    def host_builds(self, stem, text):
+        source = self.write(stem + ".cpp", text)
         builds = {
             "g++ -O0": [self.options.gxx, "-O0"],
             "g++ -O2": [self.options.gxx, "-O2"],
@@ -174,7 +182,7 @@ class Checks:
         }
         checksums, failures = {}, []
         for index, (name, build) in enumerate(builds.items()):
-            program = self.path("host%d-%d" % (seed, index))
+            program = self.path("%s-%d" % (stem, index))
             compiled = run(build + WARNINGS + [source, self.options.main, "-o", program])
             if compiled.returncode != 0:
                 failures.append("%s does not compile it:\n%s" % (name, compiled.stderr))
@@ -191,9 +199,12 @@ class Checks:
 
     def int16(self, seed):
         chosen = re.search(r"--kinds (\S*)", self.generate(seed)).group(1).split(",")
-        source = self.write("int16-%d.cpp" % seed, self.generate(
+        return self.int16_builds("int16-%d" % seed, self.generate(
             seed, [kind for kind in chosen if kind and kind not in LAYOUT_KINDS]))
-        host = self.path("int16-%d-host" % seed)
+
+    def int16_builds(self, stem, text):
+        source = self.write(stem + ".cpp", text)
+        host = self.path(stem + "-host")
         compiled = run([self.options.gxx, "-O0"] + WARNINGS + [source, self.options.main, "-o",
                                                                host])
         if compiled.returncode != 0:
@@ -207,13 +218,13 @@ class Checks:
             return ["clang++ for the MSP430 does not compile it:\n" + compiled.stderr]
         with open(ir_file) as ir:
             host_ir = re.sub(r"^target (?:datalayout|triple) = .*$", "", ir.read(), flags=re.M)
-        self.write("int16-%d.host.ll" % seed, host_ir)
-        obj = self.path("int16-%d.o" % seed)
+        self.write(stem + ".host.ll", host_ir)
+        obj = self.path(stem + ".o")
         built = run([self.options.llc, "-relocation-model=pic", "-filetype=obj", "-o", obj,
-                     self.path("int16-%d.host.ll" % seed)])
+                     self.path(stem + ".host.ll")])
         if built.returncode != 0:
             return ["llc does not make host code of its MSP430 IR:\n" + built.stderr]
-        program = self.path("int16-%d-16" % seed)
+        program = self.path(stem + "-16")
         linked = run([self.options.gxx, obj, self.options.main, "-o", program])
         if linked.returncode != 0:
             return ["its MSP430 IR does not link on the host:\n" + linked.stderr]
@@ -292,7 +303,8 @@ def seed_range(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("check", choices=["host", "int16", "msp430", "usage"])
-    parser.add_argument("--generator", required=True)
+    parser.add_argument("--generator")
+    parser.add_argument("--file", help="one program to check (host, int16)")
     parser.add_argument("--seeds", type=seed_range, default=range(0), help="FIRST-LAST")
     parser.add_argument("--main", help="the host's entry (host, int16)")
     parser.add_argument("--gxx", default="g++")
@@ -301,6 +313,17 @@ def main():
     parser.add_argument("--size", default="llvm-size")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     options = parser.parse_args()
+    if options.file:
+        if options.check not in ("host", "int16"):
+            parser.error("--file goes with host or int16")
+        with open(options.file) as program, tempfile.TemporaryDirectory() as folder:
+            builds = getattr(Checks(options, folder), options.check + "_builds")
+            failures = builds("program", program.read())
+        for failure in failures:
+            print("%s: %s" % (options.file, failure))
+        return 1 if failures else 0
+    if not options.generator:
+        parser.error("--generator is required")
     if options.check == "usage":
         failures = check_usage(options)
         print("\n".join(failures) or "usage: every refusal as it should be")
