@@ -34,13 +34,21 @@ if(QUORVANE_WERROR)
   list(APPEND MSP430_CXX_FLAGS -Werror)
 endif()
 
-# opt's passes before the level's own pipeline, and llc's flags: the route's
-# own, which the whole-program tests (tests/programs) run as well. llc keeps
-# its own register allocator: PBQP spills less on this code but miscompiles
-# it (a byte reloaded as its whole word, a divisor among them). Loop
-# strength reduction's extra induction registers cost more moves than they
-# save.
+# opt's passes before and after the level's own pipeline, and llc's flags:
+# the route's own, which the whole-program tests (tests/programs) run as
+# well. llc keeps its own register allocator: PBQP spills less on this code
+# but miscompiles it (a byte reloaded as its whole word, a divisor among
+# them). Loop strength reduction's extra induction registers cost more moves
+# than they save.
+#
+# opt's output is text. LLVM 14's reader of it keys a blockaddress read
+# before its function by the block's number or name, and compares two keys
+# without looking at which they are: a block that opt named (jump
+# threading's %.thread) and a numbered block of the same function share one
+# address, and a computed goto through a table of them goes to the wrong
+# label. instnamer names every block, so every key is a name.
 set(MSP430_OPT_PASSES internalize,globaldce)
+set(MSP430_OPT_LAST_PASSES instnamer)
 set(MSP430_LLC_FLAGS -disable-lsr)
 
 # msp430_to_8086(OUTPUT asm DIRECTORY dir [LEVEL Oz|Os|O1|O2] SOURCES ...
@@ -84,8 +92,9 @@ function(msp430_to_8086)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${LLVM_LINK} -S -o ${ROUTE_DIRECTORY}/module.ll ${modules}
-    COMMAND ${LLVM_OPT} -passes=${MSP430_OPT_PASSES},default<${ROUTE_LEVEL}> -S -o
-            ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
+    COMMAND ${LLVM_OPT}
+            -passes=${MSP430_OPT_PASSES},default<${ROUTE_LEVEL}>,${MSP430_OPT_LAST_PASSES} -S
+            -o ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.ll
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/msp430_llc_repair.py
             ${ROUTE_DIRECTORY}/module.opt.ll ${ROUTE_DIRECTORY}/module.llc.ll
     COMMAND ${LLVM_LLC} ${MSP430_LLC_FLAGS} -o ${assembly}

@@ -49,7 +49,9 @@ RouteBuild build_along_route(const RouteSource& source, const std::string& level
         config::kIrRepair}},
       {"llvm-link", {config::kLlvmLink, "-S", "-o", file("module.ll"), file("program.ll")}},
       {"opt",
-       {config::kOpt, "-passes=" + std::string(config::kOptPasses) + ",default<" + level + ">",
+       {config::kOpt,
+        "-passes=" + std::string(config::kOptPasses) + ",default<" + level + ">," +
+            config::kOptLastPasses,
         "-S", "-o", file("module.opt.ll"), file("module.ll")}},
       {"the llc repair",
        {config::kPython, config::kLlcRepair, file("module.opt.ll"), file("module.llc.ll")}},
