@@ -2,8 +2,7 @@
 // (generator/check/program_main.cpp), and run: its checksum is what the
 // route's MSP430 code must compute, so a difference there is the
 // compiler's step (clang, opt, llc and the repairs before it). The
-// programs are free of undefined behaviour with a 16- and a 32-bit int;
-// Csmith's are not compared so, since their results depend on int's width.
+// programs are free of undefined behaviour with a 16- and a 32-bit int.
 #pragma once
 
 #include <cstdint>

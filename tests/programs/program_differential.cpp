@@ -1,11 +1,14 @@
 // program_differential: whole programs through the route, each MSP430
 // module run on mspdebug's simulator and, translated, on the emulated
 // 8086; their checksums must agree. A C++ program of our own is built for
-// this host too, and the simulator's checksum must be the host's, so that
-// a difference shows at the step where it arises: C++ to MSP430, or MSP430
-// to 8086. The programs are Csmith's or our generator's, generated for a
-// range of seeds, or files: a .c file is a Csmith program (a reduced one
-// kept as a sample), a .cpp file one of our own that defines
+// this host too, and the simulator's checksum must be the host's; a C
+// program (Csmith's), whose meaning depends on int's width, is built for
+// the MSP430 unoptimised too, and the optimised build's checksum must be
+// that one's. So a difference shows at the step where it arises: the
+// compiler's (clang, opt, llc and the repairs), or MSP430 to 8086. The
+// programs are Csmith's or our generator's, generated for a range of
+// seeds, or files: a .c file is run as a Csmith program (a reduced one kept
+// as a sample), a .cpp file is one of our own that defines
 // program_checksum. Prints each program that did not pass, then the counts
 // per level and the refusals and skips by cause; exits with 1 when any
 // program failed (with --strict, when any did not pass), 0 otherwise.
@@ -30,6 +33,7 @@
 #include "host_program.h"
 #include "route_build.h"
 #include "route_programs_config.h"
+#include "simulator_program.h"
 #include "tool_run.h"
 
 namespace {
@@ -142,6 +146,7 @@ struct Result {
   std::string program;  // "seed 12" or the file
   std::string level;
   Comparison comparison;
+  std::string unchecked;  // why the compiler's step could not be checked, where it could not
 };
 
 // A program's source for the route, written or found in directory.
@@ -206,20 +211,61 @@ Program input_program(const Input& input, const std::filesystem::path& directory
   return file_program(input.file, directory);
 }
 
-// The compiler's step: the simulator's checksum against the host's. Where
-// the translation differs as well, its particulars follow.
-void compare_with_host(const programs::HostRun& host, Comparison& comparison) {
-  if (!host.returned) {
-    comparison = {Verdict::kFailed, "the host's build or run failed", host.failure,
+// What the route's MSP430 code must compute, for the compiler's step: the
+// host's build of one of our programs; for a Csmith program, whose meaning
+// depends on int's width, the MSP430 build without optimisation.
+struct Expected {
+  bool known = false;
+  std::uint32_t checksum = 0;
+  std::string failure;  // why it is not known
+};
+
+Expected unoptimised_checksum(const Program& program, const std::filesystem::path& directory,
+                              const programs::Bounds& bounds) {
+  std::filesystem::create_directories(directory);
+  const programs::RouteBuild build = programs::build_unoptimised(program.source, directory);
+  if (!build.built) return {false, 0, "it does not build unoptimised"};
+  const programs::SimulatorImage image = programs::link_for_simulator(build.module, directory);
+  if (!image.linked) return {false, 0, "its unoptimised build does not fit the MSP430's memory"};
+  // Unoptimised code runs several times the instructions.
+  const programs::SimulatorRun run =
+      programs::run_on_simulator(image, 4 * bounds.simulator_steps, directory);
+  if (run.end != programs::SimulatorRun::End::kReturned)
+    return {false, 0, "its unoptimised build does not finish"};
+  return {true, run.result, ""};
+}
+
+Expected expected_checksum(const Program& program, const std::filesystem::path& directory,
+                           const programs::Bounds& bounds) {
+  if (!program.on_host) return unoptimised_checksum(program, directory / "O0", bounds);
+  const programs::HostRun host = programs::run_on_host(program.source.file, directory);
+  return {host.returned, host.checksum, host.failure};
+}
+
+// The compiler's step: the simulator's checksum against the expected one.
+// Where the translation differs as well, its particulars follow. A Csmith
+// program whose expected checksum is not known keeps its verdict, and
+// unchecked says why.
+void compare_with_expected(const Program& program, const Expected& expected, Comparison& comparison,
+                           std::string& unchecked) {
+  if (!expected.known) {
+    if (!program.on_host) {
+      unchecked = expected.failure;
+      return;
+    }
+    comparison = {Verdict::kFailed, "the host's build or run failed", expected.failure,
                   comparison.checksum, comparison.simulator_returned};
     return;
   }
-  if (host.checksum == comparison.checksum) return;
-  std::string detail =
-      "host " + programs::hex32(host.checksum) + ", MSP430 " + programs::hex32(comparison.checksum);
+  if (expected.checksum == comparison.checksum) return;
+  const std::string expected_by = program.on_host ? "host" : "-O0";
+  std::string detail = expected_by + " " + programs::hex32(expected.checksum) + ", MSP430 " +
+                       programs::hex32(comparison.checksum);
   if (comparison.verdict != Verdict::kPassed) detail += "; " + comparison.detail;
-  comparison = {Verdict::kFailed, "the MSP430 code differs from the host's", detail,
-                comparison.checksum, true};
+  comparison = {Verdict::kFailed,
+                program.on_host ? "the MSP430 code differs from the host's"
+                                : "the MSP430 code differs from the unoptimised build's",
+                detail, comparison.checksum, true};
 }
 
 // The program and its module.s, as STEM-LEVEL.c (or .cpp) and .s.
@@ -240,9 +286,9 @@ std::vector<Result> run_program(const Options& options, std::size_t index) {
   programs::WorkDirectory directory("program_differential");
   const Input& input = options.inputs[index];
   const Program program = input_program(input, directory.path());
-  std::optional<programs::HostRun> host;
+  std::optional<Expected> expected;
   for (const std::string& level : options.levels) {
-    Result result{program_name(input), level, {}};
+    Result result{program_name(input), level, {}, ""};
     const std::filesystem::path level_directory = directory.file(level);
     std::filesystem::create_directories(level_directory);
     if (!program.failure.empty()) {
@@ -255,9 +301,9 @@ std::vector<Result> run_program(const Options& options, std::size_t index) {
                       : Comparison{Verdict::kSkipped, "the route cannot compile it", build.failure,
                                    0, false};
     }
-    if (program.on_host && result.comparison.simulator_returned) {
-      if (!host) host = programs::run_on_host(program.source.file, directory.path());
-      compare_with_host(*host, result.comparison);
+    if (result.comparison.simulator_returned) {
+      if (!expected) expected = expected_checksum(program, directory.path(), options.bounds);
+      compare_with_expected(program, *expected, result.comparison, result.unchecked);
     }
     if (result.comparison.verdict == Verdict::kFailed ||
         result.comparison.verdict == Verdict::kRefused)
@@ -302,6 +348,7 @@ struct Tally {
   std::map<Verdict, int> verdicts;
   std::map<std::string, int> refusals;
   std::map<std::string, int> skips;
+  std::map<std::string, int> unchecked;
 };
 
 // Prints the programs that did not pass (every one with --all), then the
@@ -315,6 +362,7 @@ bool report(const Options& options, const std::vector<std::vector<Result>>& resu
       ++tally.verdicts[comparison.verdict];
       if (comparison.verdict == Verdict::kRefused) ++tally.refusals[comparison.cause];
       if (comparison.verdict == Verdict::kSkipped) ++tally.skips[comparison.cause];
+      if (!result.unchecked.empty()) ++tally.unchecked[result.unchecked];
       if (comparison.verdict == Verdict::kPassed && !options.all) continue;
       std::cout << result.program << " -" << result.level << ": "
                 << programs::verdict_name(comparison.verdict);
@@ -334,6 +382,8 @@ bool report(const Options& options, const std::vector<std::vector<Result>>& resu
       std::cout << "  refused " << count << ": " << cause << "\n";
     for (const auto& [cause, count] : tally.skips)
       std::cout << "  skipped " << count << ": " << cause << "\n";
+    for (const auto& [cause, count] : tally.unchecked)
+      std::cout << "  the compiler's step unchecked in " << count << ": " << cause << "\n";
     if (tally.verdicts[Verdict::kFailed] > 0) clean = false;
     if (options.strict && passed != static_cast<int>(results.size())) clean = false;
   }

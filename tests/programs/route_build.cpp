@@ -30,16 +30,13 @@ std::vector<std::string> clang_command(const RouteSource& source, const std::str
   return command;
 }
 
-}  // namespace
-
-RouteBuild build_along_route(const RouteSource& source, const std::string& level,
-                             const std::filesystem::path& directory) {
-  const auto& levels = route_levels();
-  if (std::find(levels.begin(), levels.end(), level) == levels.end())
-    throw std::invalid_argument("no route level " + level);
+// The route's steps with clang at level, opt's passes and llc's options.
+RouteBuild build_with(const RouteSource& source, const std::string& level,
+                      const std::string& opt_passes, const std::vector<std::string>& llc_options,
+                      const std::filesystem::path& directory) {
   const auto file = [&](const char* name) { return (directory / name).string(); };
   std::vector<std::string> llc = {config::kLlc};
-  llc.insert(llc.end(), config::kLlcFlags.begin(), config::kLlcFlags.end());
+  llc.insert(llc.end(), llc_options.begin(), llc_options.end());
   llc.insert(llc.end(), {"-o", file("module.s"), file("module.llc.ll")});
 
   const std::vector<std::pair<const char*, std::vector<std::string>>> steps = {
@@ -49,10 +46,8 @@ RouteBuild build_along_route(const RouteSource& source, const std::string& level
         config::kIrRepair}},
       {"llvm-link", {config::kLlvmLink, "-S", "-o", file("module.ll"), file("program.ll")}},
       {"opt",
-       {config::kOpt,
-        "-passes=" + std::string(config::kOptPasses) + ",default<" + level + ">," +
-            config::kOptLastPasses,
-        "-S", "-o", file("module.opt.ll"), file("module.ll")}},
+       {config::kOpt, "-passes=" + opt_passes, "-S", "-o", file("module.opt.ll"),
+        file("module.ll")}},
       {"the llc repair",
        {config::kPython, config::kLlcRepair, file("module.opt.ll"), file("module.llc.ll")}},
       {"llc", llc},
@@ -68,6 +63,26 @@ RouteBuild build_along_route(const RouteSource& source, const std::string& level
   build.built = true;
   build.module = directory / "module.s";
   return build;
+}
+
+}  // namespace
+
+RouteBuild build_along_route(const RouteSource& source, const std::string& level,
+                             const std::filesystem::path& directory) {
+  const auto& levels = route_levels();
+  if (std::find(levels.begin(), levels.end(), level) == levels.end())
+    throw std::invalid_argument("no route level " + level);
+  return build_with(
+      source, level,
+      std::string(config::kOptPasses) + ",default<" + level + ">," + config::kOptLastPasses,
+      config::kLlcFlags, directory);
+}
+
+RouteBuild build_unoptimised(const RouteSource& source, const std::filesystem::path& directory) {
+  std::vector<std::string> llc_options = config::kLlcFlags;
+  llc_options.push_back("-O0");
+  return build_with(source, "O0", std::string(config::kOptPasses) + "," + config::kOptLastPasses,
+                    llc_options, directory);
 }
 
 }  // namespace programs

@@ -34,4 +34,10 @@ const std::vector<std::string>& route_levels();
 RouteBuild build_along_route(const RouteSource& source, const std::string& level,
                              const std::filesystem::path& directory);
 
+// Builds source with clang and llc at -O0 and no optimisation between: the
+// reference that the optimised route's MSP430 code must agree with, for
+// programs whose meaning depends on int's width (Csmith's), which the host
+// cannot compute.
+RouteBuild build_unoptimised(const RouteSource& source, const std::filesystem::path& directory);
+
 }  // namespace programs
