@@ -14,23 +14,10 @@
 # Usage: bench/csmith-reduce.sh SEED LEVEL [build dir]   (LEVEL: Oz Os O1 O2)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seed=$1
-level=$2
-build=$(cd "${3:-$root/build}" && pwd)
-differential=$build/tests/programs/program_differential
-[ -x "$differential" ] || { echo "no $differential: build first (./scripts/build)" >&2; exit 1; }
+# shellcheck source=bench/reduction.sh
+source "$root/bench/reduction.sh" "$@"
 samples=$root/tests/programs/csmith/samples
-work=$(mktemp -d "${TMPDIR:-/tmp}/csmith-reduce.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-"$differential" --seeds "$seed-$seed" --levels "$level" --keep "$work" >"$work/first.txt" || true
-verdict=$(sed -n "s/^seed $seed -$level: \([a-z]*: [^(]*\) (.*/\1/p" "$work/first.txt" | sed 's/ *$//')
-case "$verdict" in
-  failed:* | refused:*) ;;
-  *) echo "seed $seed at -$level neither fails nor is refused:" >&2; cat "$work/first.txt" >&2; exit 1 ;;
-esac
-echo "seed $seed at -$level: $verdict; reducing"
-cp "$work/seed-$seed-$level.c" "$work/program.c"
+first_verdict --seeds seed program.c
 
 # The warnings that mark a reduction gone wrong: undefined behaviour, or C
 # that compiles only by the compiler's leave. Csmith's own programs give
@@ -65,17 +52,6 @@ done
 timeout 120 "$differential" --levels "$level" program.c 2>/dev/null |
   grep -qF -- "-$level: $verdict (" || exit 1
 TEST
-chmod +x "$work/interesting.sh"
-(cd "$work" && ./interesting.sh) || {
-  echo "the program is not interesting to begin with (a warning, or undefined behaviour on the host)" >&2
-  exit 1
-}
-(cd "$work" && nice cvise --tidy --n "$(nproc)" "$work/interesting.sh" program.c >"$work/cvise.log" 2>&1)
-mkdir -p "$samples"
-sample=$samples/seed-$seed-$level.c
-{
-  echo "/* csmith 2.3.0 --seed $seed, with the options of tests/programs/csmith/csmith_program.cpp,"
-  echo "   reduced by C-Vise (bench/csmith-reduce.sh); at -$level: $verdict */"
-  cat "$work/program.c"
-} >"$sample"
-echo "kept $sample ($(wc -l <"$sample") lines)"
+reduce_to_sample program.c "$samples/seed-$seed-$level.c" \
+  "/* csmith 2.3.0 --seed $seed, with the options of tests/programs/csmith/csmith_program.cpp,
+   reduced by C-Vise (bench/csmith-reduce.sh); at -$level: $verdict */"
