@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The optimised MSP430 module rewritten around two faults of llc 14.
+"""The optimised MSP430 module rewritten around faults of llc 14.
 
 llc takes a byte value to have a clear high byte in its register wherever the
 byte comes from an instruction (MSP430InstrInfo.td's def8), and then writes a
@@ -11,7 +11,9 @@ wrong (the clock's digits at -O2). So:
 
 - a freeze of a byte becomes a plain cast: it changes only an undefined
   value, and the program computes with none;
-- a select of bytes becomes a select of their zero extensions, truncated.
+- a select of bytes becomes a select of their zero extensions, truncated;
+- a shift of a byte by a variable count becomes a shift of its word,
+  truncated (widen_byte_shifts says why).
 
 Usage: msp430_llc_repair.py INPUT.ll OUTPUT.ll
 """
@@ -40,11 +42,47 @@ def repair(text):
     return SELECT.sub(widened, text)
 
 
+SHIFT = re.compile(
+    r"^(\s*)(%[-\w$.]+) = (shl|lshr|ashr)(?: nuw| nsw| exact)* i8 ([^,\n]+), (%[-\w$.]+)(.*)$",
+    re.M)
+
+
+def widen_byte_shifts(text):
+    """A byte shifted by a count known only at run time becomes the shift of
+    its extension to a word (the sign's for ashr, zeros otherwise), truncated.
+
+    llc writes such a shift as a loop that a count of 0 skips, leaving the
+    byte's own register as the result; a byte truncated from a word keeps the
+    word's high byte there, and a zero extension of the shifted byte is then
+    written as nothing (def8). A word shift writes the whole register, and
+    the truncation's zero extension is a mov.b. The combiner narrows a
+    truncated shl back to a byte's when it knows the count to be below 8 (a
+    count masked with 7), so the count is frozen, which it does not look
+    through. The byte's nuw, nsw and exact flags are dropped: they are not
+    the word's to have.
+    """
+    count = 0
+
+    def widened(match):
+        nonlocal count
+        count += 1
+        indent, result, operation, value, amount, rest = match.groups()
+        stem = "%%byte.shift.%d." % count
+        extension = "sext" if operation == "ashr" else "zext"
+        return (f"{indent}{stem}a = {extension} i8 {value} to i16\n"
+                f"{indent}{stem}z = zext i8 {amount} to i16\n"
+                f"{indent}{stem}n = freeze i16 {stem}z\n"
+                f"{indent}{stem}w = {operation} i16 {stem}a, {stem}n{rest}\n"
+                f"{indent}{result} = trunc i16 {stem}w to i8")
+
+    return SHIFT.sub(widened, text)
+
+
 def main():
     with open(sys.argv[1]) as source:
         text = source.read()
     with open(sys.argv[2], "w") as target:
-        target.write(repair(text))
+        target.write(widen_byte_shifts(repair(text)))
 
 
 if __name__ == "__main__":
