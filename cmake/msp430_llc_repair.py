@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The optimised MSP430 module rewritten around three faults of llc 14.
+"""The optimised MSP430 module rewritten around faults of llc 14.
 
 llc takes a byte value to have a clear high byte in its register wherever the
 byte comes from an instruction (MSP430InstrInfo.td's def8), and then writes a
@@ -11,7 +11,11 @@ wrong (the clock's digits at -O2). So:
 
 - a freeze of a byte becomes a plain cast: it changes only an undefined
   value, and the program computes with none;
-- a select of bytes becomes a select of their zero extensions, truncated.
+- a select of bytes becomes a select of their zero extensions, truncated;
+- a shift of a byte by a variable count becomes a shift of its word,
+  truncated (widen_byte_shifts says why), and a word shifted left by a
+  variable count is frozen before its truncation to a byte, which llc would
+  otherwise make such a byte shift again (freeze_truncated_shifts).
 
 llc's own expansion of va_arg reads the list's next argument through the
 word the list points at rather than through the list (two 32-bit reads in
@@ -78,11 +82,77 @@ def lowered_va_arg(match, number):
             f"{indent}{result} = load {type_name}, {type_name}* {stem}typed, align 2")
 
 
+SHIFT = re.compile(
+    r"^(\s*)(%[-\w$.]+) = (shl|lshr|ashr)(?: nuw| nsw| exact)* i8 ([^,\n]+), (%[-\w$.]+)(.*)$",
+    re.M)
+
+
+def widen_byte_shifts(text):
+    """A byte shifted by a count known only at run time becomes the shift of
+    its extension to a word (the sign's for ashr, zeros otherwise), truncated.
+
+    llc writes such a shift as a loop that a count of 0 skips, leaving the
+    byte's own register as the result; a byte truncated from a word keeps the
+    word's high byte there, and a zero extension of the shifted byte is then
+    written as nothing (def8). A word shift writes the whole register, and
+    the truncation's zero extension is a mov.b. The byte's nuw, nsw and
+    exact flags are dropped: they are not the word's to have.
+    """
+    count = 0
+
+    def widened(match):
+        nonlocal count
+        count += 1
+        indent, result, operation, value, amount, rest = match.groups()
+        stem = "%%byte.shift.%d." % count
+        extension = "sext" if operation == "ashr" else "zext"
+        return (f"{indent}{stem}a = {extension} i8 {value} to i16\n"
+                f"{indent}{stem}n = zext i8 {amount} to i16\n"
+                f"{indent}{stem}w = {operation} i16 {stem}a, {stem}n{rest}\n"
+                f"{indent}{result} = trunc i16 {stem}w to i8")
+
+    return SHIFT.sub(widened, text)
+
+
+WIDE_SHL = re.compile(r"^\s*(%[-\w$.]+) = shl(?: nuw| nsw)* i(?:16|32|64) [^,\n]+, %", re.M)
+BYTE_TRUNC = re.compile(r"^(\s*)(%[-\w$.]+) = trunc (i16|i32|i64) (%[-\w$.]+) to i8(.*)$", re.M)
+
+
+def freeze_truncated_shifts(text):
+    """A word shifted left by a count known only at run time is frozen before
+    its truncation to a byte.
+
+    Otherwise llc's combiner makes the truncated shift a shift of the
+    truncated word wherever it knows the count to be below 8 (a count masked
+    with 7), and that byte shift keeps the word's high byte for a count of
+    0 (widen_byte_shifts says how), which a division or a zero extension of
+    the byte then reads. The combiner keeps a freeze of anything but a
+    constant, and llc writes it as nothing.
+    """
+    count = 0
+
+    def frozen(match, shifts):
+        nonlocal count
+        indent, result, width, source, rest = match.groups()
+        if source not in shifts:
+            return match.group(0)
+        count += 1
+        name = "%%shift.frozen.%d" % count
+        return (f"{indent}{name} = freeze {width} {source}\n"
+                f"{indent}{result} = trunc {width} {name} to i8{rest}")
+
+    def in_function(function):
+        shifts = set(WIDE_SHL.findall(function))
+        return BYTE_TRUNC.sub(lambda match: frozen(match, shifts), function)
+
+    return "".join(map(in_function, re.split(r"(?m)^(?=define )", text)))
+
+
 def main():
     with open(sys.argv[1]) as source:
         text = source.read()
     with open(sys.argv[2], "w") as target:
-        target.write(repair(text))
+        target.write(freeze_truncated_shifts(widen_byte_shifts(repair(text))))
 
 
 if __name__ == "__main__":
