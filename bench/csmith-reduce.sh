@@ -28,7 +28,7 @@ undefined_warnings+="|without a cast|control reaches|control may reach|excess el
 undefined_warnings+="|too few arguments|too many arguments|declaration does not declare"
 undefined_warnings+="|implicit declaration|non-void function|address of stack|past the end"
 undefined_warnings+="|before the beginning|comparison between pointer and integer"
-undefined_warnings+="|ordered comparison"
+undefined_warnings+="|ordered comparison|assumed to have one element"
 includes="-I$root/tests/programs/csmith/include -I/usr/include/csmith"
 
 # The host's build is unoptimised, so that a call of a function that is

@@ -17,6 +17,12 @@ wrong (the clock's digits at -O2). So:
   variable count is frozen before its truncation to a byte, which llc would
   otherwise make such a byte shift again (freeze_truncated_shifts).
 
+llc compares with a constant C by the next constant, x <= C as x < C + 1 and
+x > C as x >= C + 1, and C + 1 wraps around where C is the largest value of
+its type: x <= 0xFFFF becomes x < 0, never true. opt folds such comparisons
+away, but unoptimised IR keeps them; each becomes the truth it always has
+(settle_largest_comparisons).
+
 llc's own expansion of va_arg reads the list's next argument through the
 word the list points at rather than through the list (two 32-bit reads in
 a row take the first variadic word as the pointer). So each va_arg becomes
@@ -148,11 +154,37 @@ def freeze_truncated_shifts(text):
     return "".join(map(in_function, re.split(r"(?m)^(?=define )", text)))
 
 
+# The comparisons whose constant is the largest of its type, constant last
+# or first, and whether they always hold: (predicate, constant first).
+LARGEST = {"i8": {"u": "-1", "s": "127"}, "i16": {"u": "-1", "s": "32767"}}
+ALWAYS = {("ule", False): True, ("ugt", False): False, ("uge", True): True, ("ult", True): False,
+          ("sle", False): True, ("sgt", False): False, ("sge", True): True, ("slt", True): False}
+COMPARISON = re.compile(
+    r"^(\s*%[-\w$.]+ = )icmp (u[lg][te]|s[lg][te]) (i8|i16) ([^,\n]+), ([^,\n]+?)$", re.M)
+
+
+def settle_largest_comparisons(text):
+    """A comparison with the largest value of its type becomes one of a value
+    with itself that means the same: always true, or always false."""
+
+    def settled(match):
+        start, predicate, type_name, first, second = match.groups()
+        largest = LARGEST[type_name][predicate[0]]
+        for constant_first, value, constant in ((False, first, second), (True, second, first)):
+            always = ALWAYS.get((predicate, constant_first))
+            if always is not None and constant == largest:
+                return f"{start}icmp {'eq' if always else 'ne'} {type_name} {value}, {value}"
+        return match.group(0)
+
+    return COMPARISON.sub(settled, text)
+
+
 def main():
     with open(sys.argv[1]) as source:
         text = source.read()
     with open(sys.argv[2], "w") as target:
-        target.write(freeze_truncated_shifts(widen_byte_shifts(repair(text))))
+        target.write(
+            settle_largest_comparisons(freeze_truncated_shifts(widen_byte_shifts(repair(text)))))
 
 
 if __name__ == "__main__":
