@@ -13,9 +13,10 @@ wrong (the clock's digits at -O2). So:
   value, and the program computes with none;
 - a select of bytes becomes a select of their zero extensions, truncated;
 - a shift of a byte by a variable count becomes a shift of its word,
-  truncated (widen_byte_shifts says why), and a word shifted left by a
-  variable count is frozen before its truncation to a byte, which llc would
-  otherwise make such a byte shift again (freeze_truncated_shifts).
+  truncated (widen_byte_shifts says why);
+- a word shifted left by a variable count, or selected, is frozen before
+  its truncation to a byte, which llc would otherwise make such a byte
+  shift or select again (freeze_truncated_words).
 
 llc compares with a constant C by the next constant, x <= C as x < C + 1 and
 x > C as x >= C + 1, and C + 1 wraps around where C is the largest value of
@@ -121,35 +122,38 @@ def widen_byte_shifts(text):
 
 
 WIDE_SHL = re.compile(r"^\s*(%[-\w$.]+) = shl(?: nuw| nsw)* i(?:16|32|64) [^,\n]+, %", re.M)
+WIDE_SELECT = re.compile(r"^\s*(%[-\w$.]+) = select i1 [^,\n]+, i(?:16|32|64) ", re.M)
 BYTE_TRUNC = re.compile(r"^(\s*)(%[-\w$.]+) = trunc (i16|i32|i64) (%[-\w$.]+) to i8(.*)$", re.M)
 
 
-def freeze_truncated_shifts(text):
-    """A word shifted left by a count known only at run time is frozen before
-    its truncation to a byte.
+def freeze_truncated_words(text):
+    """A word shifted left by a count known only at run time, or a selected
+    word, is frozen before its truncation to a byte.
 
     Otherwise llc's combiner makes the truncated shift a shift of the
     truncated word wherever it knows the count to be below 8 (a count masked
     with 7), and that byte shift keeps the word's high byte for a count of
-    0 (widen_byte_shifts says how), which a division or a zero extension of
-    the byte then reads. The combiner keeps a freeze of anything but a
-    constant, and llc writes it as nothing.
+    0 (widen_byte_shifts says how); and the truncated select a select of the
+    truncated words, which keeps a word's high byte as a select of bytes
+    does. A division or a zero extension of the byte then reads it. The
+    combiner keeps a freeze of anything but a constant, and llc writes it as
+    nothing.
     """
     count = 0
 
-    def frozen(match, shifts):
+    def frozen(match, words):
         nonlocal count
         indent, result, width, source, rest = match.groups()
-        if source not in shifts:
+        if source not in words:
             return match.group(0)
         count += 1
-        name = "%%shift.frozen.%d" % count
+        name = "%%word.frozen.%d" % count
         return (f"{indent}{name} = freeze {width} {source}\n"
                 f"{indent}{result} = trunc {width} {name} to i8{rest}")
 
     def in_function(function):
-        shifts = set(WIDE_SHL.findall(function))
-        return BYTE_TRUNC.sub(lambda match: frozen(match, shifts), function)
+        words = set(WIDE_SHL.findall(function)) | set(WIDE_SELECT.findall(function))
+        return BYTE_TRUNC.sub(lambda match: frozen(match, words), function)
 
     return "".join(map(in_function, re.split(r"(?m)^(?=define )", text)))
 
@@ -184,7 +188,7 @@ def main():
         text = source.read()
     with open(sys.argv[2], "w") as target:
         target.write(
-            settle_largest_comparisons(freeze_truncated_shifts(widen_byte_shifts(repair(text)))))
+            settle_largest_comparisons(freeze_truncated_words(widen_byte_shifts(repair(text)))))
 
 
 if __name__ == "__main__":
