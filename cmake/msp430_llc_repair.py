@@ -37,37 +37,44 @@ Usage: msp430_llc_repair.py INPUT.ll OUTPUT.ll
 import re
 import sys
 
-VA_ARG = re.compile(r"^(\s*)(%[-\w$.]+) = va_arg i8\*\* ([^,\n]+), ([^,\n]+?)(, !.*)?$", re.M)
-VA_ARG_SIZES = {"i16": 2, "i32": 4, "i64": 8, "float": 4, "double": 8}
+def numbered(pattern, text, rewrite):
+    """text with each match of pattern made rewrite(match, n), n counting
+    from 1: what the rewrites add is named by n, and so never twice."""
+    count = 0
+
+    def next_rewrite(match):
+        nonlocal count
+        count += 1
+        return rewrite(match, count)
+
+    return pattern.sub(next_rewrite, text)
+
 
 FREEZE = re.compile(r"= freeze i8 ([^ ,\n]+)")
+
+
+def unfreeze_bytes(text):
+    return FREEZE.sub(r"= bitcast i8 \1 to i8", text)
+
+
 SELECT = re.compile(
     r"^(\s*)(%[-\w$.]+) = select i1 ([^,\n]+), i8 ([^,\n]+), i8 ([^,\n]+)(.*)$", re.M)
 
 
-def repair(text):
-    text = FREEZE.sub(r"= bitcast i8 \1 to i8", text)
-    count = 0
-
-    def widened(match):
-        nonlocal count
-        count += 1
+def widen_byte_selects(text):
+    def widened(match, number):
         indent, result, condition, first, second, rest = match.groups()
-        stem = "%%byte.select.%d." % count
+        stem = "%%byte.select.%d." % number
         return (f"{indent}{stem}a = zext i8 {first} to i16\n"
                 f"{indent}{stem}b = zext i8 {second} to i16\n"
                 f"{indent}{stem}w = select i1 {condition}, i16 {stem}a, i16 {stem}b{rest}\n"
                 f"{indent}{result} = trunc i16 {stem}w to i8")
 
-    text = SELECT.sub(widened, text)
-    arguments = 0
+    return numbered(SELECT, text, widened)
 
-    def lowered(match):
-        nonlocal arguments
-        arguments += 1
-        return lowered_va_arg(match, arguments)
 
-    return VA_ARG.sub(lowered, text)
+VA_ARG = re.compile(r"^(\s*)(%[-\w$.]+) = va_arg i8\*\* ([^,\n]+), ([^,\n]+?)(, !.*)?$", re.M)
+VA_ARG_SIZES = {"i16": 2, "i32": 4, "i64": 8, "float": 4, "double": 8}
 
 
 def argument_size(type_name):
@@ -78,15 +85,18 @@ def argument_size(type_name):
     raise SystemExit(f"msp430_llc_repair.py: no lowering of va_arg for {type_name}")
 
 
-def lowered_va_arg(match, number):
-    indent, result, list_pointer, type_name, _ = match.groups()
-    stem = "%%va.arg.%d." % number
-    return (f"{indent}{stem}at = load i8*, i8** {list_pointer}, align 2\n"
-            f"{indent}{stem}next = getelementptr inbounds i8, i8* {stem}at, i16 "
-            f"{argument_size(type_name)}\n"
-            f"{indent}store i8* {stem}next, i8** {list_pointer}, align 2\n"
-            f"{indent}{stem}typed = bitcast i8* {stem}at to {type_name}*\n"
-            f"{indent}{result} = load {type_name}, {type_name}* {stem}typed, align 2")
+def lower_va_args(text):
+    def lowered(match, number):
+        indent, result, list_pointer, type_name, _ = match.groups()
+        stem = "%%va.arg.%d." % number
+        return (f"{indent}{stem}at = load i8*, i8** {list_pointer}, align 2\n"
+                f"{indent}{stem}next = getelementptr inbounds i8, i8* {stem}at, i16 "
+                f"{argument_size(type_name)}\n"
+                f"{indent}store i8* {stem}next, i8** {list_pointer}, align 2\n"
+                f"{indent}{stem}typed = bitcast i8* {stem}at to {type_name}*\n"
+                f"{indent}{result} = load {type_name}, {type_name}* {stem}typed, align 2")
+
+    return numbered(VA_ARG, text, lowered)
 
 
 SHIFT = re.compile(
@@ -105,20 +115,16 @@ def widen_byte_shifts(text):
     the truncation's zero extension is a mov.b. The byte's nuw, nsw and
     exact flags are dropped: they are not the word's to have.
     """
-    count = 0
-
-    def widened(match):
-        nonlocal count
-        count += 1
+    def widened(match, number):
         indent, result, operation, value, amount, rest = match.groups()
-        stem = "%%byte.shift.%d." % count
+        stem = "%%byte.shift.%d." % number
         extension = "sext" if operation == "ashr" else "zext"
         return (f"{indent}{stem}a = {extension} i8 {value} to i16\n"
                 f"{indent}{stem}n = zext i8 {amount} to i16\n"
                 f"{indent}{stem}w = {operation} i16 {stem}a, {stem}n{rest}\n"
                 f"{indent}{result} = trunc i16 {stem}w to i8")
 
-    return SHIFT.sub(widened, text)
+    return numbered(SHIFT, text, widened)
 
 
 WIDE_SHL = re.compile(r"^\s*(%[-\w$.]+) = shl(?: nuw| nsw)* i(?:16|32|64) [^,\n]+, %", re.M)
@@ -183,12 +189,19 @@ def settle_largest_comparisons(text):
     return COMPARISON.sub(settled, text)
 
 
+# In this order, the freeze keeps the widened selects and left shifts words
+# too.
+REPAIRS = [unfreeze_bytes, widen_byte_selects, lower_va_args, widen_byte_shifts,
+           freeze_truncated_words, settle_largest_comparisons]
+
+
 def main():
     with open(sys.argv[1]) as source:
         text = source.read()
+    for repair in REPAIRS:
+        text = repair(text)
     with open(sys.argv[2], "w") as target:
-        target.write(
-            settle_largest_comparisons(freeze_truncated_words(widen_byte_shifts(repair(text)))))
+        target.write(text)
 
 
 if __name__ == "__main__":
